@@ -54,7 +54,8 @@ std::span<cAccord* const> BeatsOf(const cMesurePiste& cell)
 // a free text, once for each change of the cell: the notes of a large score are what its layout would
 // otherwise spend most on. While the undo ring knows which cells changed (from a push, an undo or a
 // redo until the next change), a cell it keeps unchanged keeps what was read of the beats it is kept
-// as; else the score's change mark tells.
+// as; else the score's change mark tells. The room of the first chord's signs (FurtherSignRoom) is found
+// again with them.
 void ReadLabels(cMesurePiste& cell)
 {
     const uint64_t stamp = CurrentScore->EditStamp;
@@ -68,6 +69,7 @@ void ReadLabels(cMesurePiste& cell)
     }
     cell.LabelsStamp = stamp;
     cell.LabelsOfKept = kept;
+    cell.SignRoom = -1;
     const std::span<cAccord* const> beats = BeatsOf(cell);
     cell.HasLabels = std::any_of(beats.begin(), beats.end(),
                                  [](const cAccord* beat) { return CarriesLabels(*beat, true); });
@@ -274,6 +276,72 @@ void cAffichage::CountVisibleTracks()
     VisibleTrackCount = std::max(count, 1);
 }
 
+namespace {
+
+// Once what spells a track's notes changed since the layout last saw it, its cells are read again: the
+// rooms of their first chords' signs were found with the old spelling.
+void NoticeSpelling(cPiste& track)
+{
+    const cPiste::TSpelling spelling{track.Drum, track.StringCount, track.Tuning, track.Capo, track.Banjo5};
+    if (track.SpellingSeen && spelling == track.SeenSpelling) {
+        return;
+    }
+    // A track the layout never saw has no cell whose room it found.
+    if (track.SpellingSeen) {
+        for (cMesurePiste* cell = track.FirstCell; cell; cell = cell->NextInTrack) {
+            cell->ForgetLabels();
+        }
+    }
+    track.SeenSpelling = spelling;
+    track.SpellingSeen = true;
+}
+
+// The room the header leaves for the further columns of the first chord's accidentals: 0 for a first
+// beat of fewer than two notes, whose one sign needs no further column. It is found again only when the
+// beats are read again (ReadLabels), the track's spelling changed or the bar's key is another; a tied
+// note takes the pitch of a note in an earlier beat, maybe in another cell, and is found every time.
+int FurtherSignRoom(cMesurePiste& cell)
+{
+    NoticeSpelling(*cell.Track);
+    ReadLabels(cell);
+    if (cell.SignRoom >= 0 && cell.SignRoomKey == cell.Bar->Key) {
+        return cell.SignRoom;
+    }
+    int room = 0;
+    bool tied = false;
+    if (cell.FirstBeat && SoundsTwoNotesOrMore(*cell.FirstBeat)) {
+        cPartition::ComputeFirstBeatStaffPositions(cell);
+        room = FurtherSignColumnsWidth(*cell.FirstBeat);
+        for (int s = 1; s <= cell.FirstBeat->NoteCount; ++s) {
+            const cNote* note = cell.FirstBeat->Strings[s];
+            tied = tied || (note && note->Kind == nkTied);
+        }
+    }
+    cell.SignRoom = static_cast<int8_t>(tied ? -1 : room);
+    cell.SignRoomKey = cell.Bar->Key;
+    return room;
+}
+
+// Calls add for each later bar, before until, whose alternate ending is numbered from the bar: its
+// label starts with the first pass of its section, which is found in the bars before it back to the
+// first with a repeat or an ending (GetNextAlternateEndingNumber), a repeat's end just before it aside.
+// A bar past until that is numbered from the bar is numbered from until as well.
+template <class Add> void ForEachEndingNumberedFrom(const cMesure& bar, const cMesure* until, Add add)
+{
+    bool repeatEndBefore = false;
+    for (cMesure* later = bar.Next; later && later != until; later = later->Next) {
+        if (later->AlternateEnding > 0) {
+            add(later);
+        }
+        if (repeatEndBefore || later->RepeatStart || later->AlternateEnding > 0) {
+            return;
+        }
+        repeatEndBefore = later->RepeatEnd > 0;
+    }
+}
+
+} // namespace
+
 std::vector<cMesurePiste*> cAffichage::DrawnCells(const cMesure& bar) const
 {
     std::vector<cMesurePiste*> cells;
@@ -347,10 +415,8 @@ void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
     bar.LeadingRoom = 0;
     for (cMesurePiste* cell : cells) {
         bar.LeadingRoom = std::max(bar.LeadingRoom, AlternateEndingRoom(*LayoutCanvas, *cell));
-        // A further column takes two signs at least, so two notes: a single note's sign is not read.
-        if (ShowNotation && cell->FirstBeat && SoundsTwoNotesOrMore(*cell->FirstBeat)) {
-            cPartition::ComputeFirstBeatStaffPositions(*cell);
-            bar.LeadingRoom = std::max(bar.LeadingRoom, FurtherSignColumnsWidth(*cell->FirstBeat));
+        if (ShowNotation) {
+            bar.LeadingRoom = std::max(bar.LeadingRoom, FurtherSignRoom(*cell));
         }
     }
 
@@ -905,29 +971,41 @@ void cAffichage::RelayoutBars(std::span<cMesure* const> bars)
         RelayoutTrack(score.FirstTrack);
         return;
     }
-    // A bar's signatures follow the bar before it and an arc may run on into the bar after it; the
-    // edited bar is spaced apart, the cursor's now and the one the last repaint showed it in.
+    // A bar's signatures follow the bar before it, an arc may run on into the bar after it and later
+    // endings are numbered from it; the edited bar is spaced apart, the cursor's now and the one the
+    // last repaint showed it in.
+    const auto inOrder = [](std::vector<cMesure*>& list) {
+        std::erase(list, nullptr);
+        std::sort(list.begin(), list.end(),
+                  [](const cMesure* a, const cMesure* b) { return a->Number < b->Number; });
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+    };
+    std::vector<cMesure*> changed(bars.begin(), bars.end());
+    inOrder(changed);
     std::vector<cMesure*> laidOut;
     const auto add = [&](cMesure* bar) {
         if (bar) {
             laidOut.insert(laidOut.end(), {bar->Previous, bar, bar->Next});
         }
     };
-    for (cMesure* bar : bars) {
-        add(bar);
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        add(changed[i]);
+        ForEachEndingNumberedFrom(*changed[i], i + 1 < changed.size() ? changed[i + 1] : nullptr,
+                                  [&](cMesure* ending) { laidOut.push_back(ending); });
     }
     add(score.CursorCell ? score.CursorCell->Bar : nullptr);
     add(LastCursorCell ? LastCursorCell->Bar : nullptr);
-    std::erase(laidOut, nullptr);
-    std::sort(laidOut.begin(), laidOut.end(),
-              [](const cMesure* a, const cMesure* b) { return a->Number < b->Number; });
-    laidOut.erase(std::unique(laidOut.begin(), laidOut.end()), laidOut.end());
+    inOrder(laidOut);
     for (cMesure* bar : laidOut) {
         LayoutBar(bar);
     }
     // Starting a line early lets a bar that shrank move up to the line before.
     const int startLine = laidOut.empty() ? 0 : std::max(laidOut.front()->LineNumber - 1, 1);
     PlaceLinesAndScroll(startLine, laidOut.empty() ? nullptr : laidOut.back());
+    // A bar laid out again may show something else where it stands: its line is painted again.
+    for (cMesure* bar : laidOut) {
+        bar->Changed = 1;
+    }
 }
 
 void cAffichage::PlaceLinesAndScroll(int startLine, const cMesure* stopBar)

@@ -178,10 +178,11 @@ public:
     void RelayoutCell(cMesurePiste* cell);
     void RelayoutTrack(cPiste* track);
     // After a change of these bars alone, the grid, the tracks and the view staying as they were laid
-    // out (an undo or a redo of an edit inside bars): lays out each of them again with its neighbours,
-    // whose signatures and arcs it shapes, and the cursor's bars, then places the lines from the one
-    // before the first of them. The other bars keep their layout, which is what laying out the whole
-    // score would give them. The whole score is laid out when the rows changed height.
+    // out (an undo or a redo of an edit inside bars, a bar's repeat or ending): lays out each of them
+    // again with its neighbours, whose signatures and arcs it shapes, and the later endings numbered
+    // from it, and the cursor's bars, then places the lines from the one before the first of them. The
+    // other bars keep their layout, which is what laying out the whole score would give them. The
+    // whole score is laid out when the rows changed height.
     void RelayoutBars(std::span<cMesure* const> bars);
     void LayoutLinear();
     void CountVisibleTracks();

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -205,7 +206,9 @@ long long BarsAddedByPaste(const cPartition& score, int mode, long long total)
 void FinishBarMark(cPartition& score)
 {
     score.EndPendingInput();
-    Affichage->RelayoutCell(score.CursorCell);
+    // The later endings numbered from the bar are laid out again with it.
+    cMesure* const bar = score.CursorCell->Bar;
+    Affichage->RelayoutBars(std::span(&bar, 1));
     score.Refresh();
     score.SetModified(false);
     // The marks are the bar header's; no cell changes.

@@ -145,6 +145,8 @@ void cMesurePiste::TakeBeatsOf(cMesurePiste& other)
     HasTexts = other.HasTexts;
     HasLyrics = other.HasLyrics;
     LabelsOfKept = std::exchange(other.LabelsOfKept, false);
+    SignRoom = Track == other.Track ? other.SignRoom : -1;
+    SignRoomKey = other.SignRoomKey;
 }
 
 void cMesurePiste::Reindex()

@@ -47,6 +47,13 @@ public:
     // The cell was changed in place before its change counted: labels read now are of beats the ring
     // does not keep, until it keeps the cell again.
     bool LabelsOnHold = false;
+    // The room the accidentals of the first beat take in columns left of their first (at most 7 for
+    // each of six further columns), as the layout found it under its bar's key SignRoomKey while the
+    // labels above hold; -1 while it is to be found again. Finding it reads every note of the first
+    // beat, which for each cell of a large score costs more than the rest of laying the cell out. It
+    // moves with the beats within their track, whose tuning it was found with.
+    int8_t SignRoom = -1;
+    int8_t SignRoomKey = 0;
     // In the current score only: the held beats the undo ring last kept the cell's beats as, and whether
     // the beats changed since. Linking a beat in or out sets it; a command that changes a beat in place
     // marks the cell (MarkChanged) when it tells the ring so. A cell that has not changed is taken for

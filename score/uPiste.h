@@ -39,6 +39,21 @@ public:
     int Colour = 255;
     uint8_t ShownInMultitrack = 1;
 
+    // What the staff reads of a track to spell its notes, as the layout last saw it (SpellingSeen):
+    // the room a cell's first chord takes for its accidentals, kept in the cell, was found with it.
+    struct TSpelling
+    {
+        uint8_t Drum = 0;
+        int StringCount = 0;
+        std::array<int, MaxStrings + 1> Tuning{};
+        int Capo = 0;
+        uint8_t Banjo5 = 0;
+
+        bool operator==(const TSpelling&) const = default;
+    };
+    TSpelling SeenSpelling;
+    bool SpellingSeen = false;
+
     // Layout values of the multitrack view and of the print layout.
     int RowIndex = 0;
     int RowOffset = 0;

@@ -1022,8 +1022,6 @@ bool cUndoRedo::Restore(int slot)
 {
     cPartition& score = *CurrentScore;
     const cSnapshot& state = *Snapshots[slot];
-    // The bar the cursor leaves is spaced apart when the edited bar is.
-    cMesure* cursorBar = score.CursorCell ? score.CursorCell->Bar : nullptr;
     std::optional<std::vector<cMesure*>> changedBars;
     try {
         changedBars =
@@ -1068,9 +1066,6 @@ bool cUndoRedo::Restore(int slot)
     score.EndPendingInput();
 
     if (changedBars) {
-        if (cursorBar) {
-            changedBars->push_back(cursorBar);
-        }
         score.ShowWholeScore(*changedBars);
     } else {
         score.ShowWholeScore();

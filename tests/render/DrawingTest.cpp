@@ -30,6 +30,17 @@ protected:
     }
 
     TCanvas& View() { return PaintBox->Canvas(); }
+    // The view painted whole with the cursor on the bar, as a click leaves it, then scribbled over:
+    // what a command paints again shows through.
+    void ShownWithTheCursorOn(int bar)
+    {
+        PutCursor(bar, 1);
+        Affichage->RelayoutCell(Score().CursorCell);
+        Affichage->LastCursorCell = Score().CursorCell;
+        Affichage->RedrawAll = 1;
+        Affichage->DrawPage();
+        Scribble();
+    }
     void Scribble()
     {
         View().Brush().SetColor(Magenta);
@@ -80,12 +91,7 @@ TEST_F(DrawingTest, ABarInsertedRepaintsTheLinesWhoseBarsItRenumbers)
     Layout();
     ASSERT_EQ(Score().Bars[5]->LineNumber, 2);
     ASSERT_EQ(Score().Bars[9]->LineNumber, 3);
-    PutCursor(2, 1);
-    Affichage->RelayoutCell(Score().CursorCell);
-    Affichage->LastCursorCell = Score().CursorCell;
-    Affichage->RedrawAll = 1;
-    Affichage->DrawPage();
-    Scribble();
+    ShownWithTheCursorOn(2);
 
     Score().InsertBar();
 
@@ -93,6 +99,19 @@ TEST_F(DrawingTest, ABarInsertedRepaintsTheLinesWhoseBarsItRenumbers)
     ASSERT_EQ(Score().Bars[6]->LineNumber, 2);
     EXPECT_EQ(StringPixel(ParamEcran.LineHeight), ParamEcran.ColLines);
     EXPECT_EQ(StringPixel(2 * ParamEcran.LineHeight), ParamEcran.ColLines);
+}
+
+// A double bar on bar 6 moves no bar, but its line shows it: that line is painted again, not the
+// other.
+TEST_F(DrawingTest, ABarMarkRepaintsItsLine)
+{
+    ShownWithTheCursorOn(6);
+
+    Score().ToggleDoubleBar();
+
+    EXPECT_EQ(Score().Bars[6]->DoubleBar, 1);
+    EXPECT_EQ(StringPixel(0), Magenta);
+    EXPECT_EQ(StringPixel(ParamEcran.LineHeight), ParamEcran.ColLines);
 }
 
 TEST_F(DrawingTest, ScrollingSkipsRowsAboveTheViewAndPaintsTheRestOfTheLine)

@@ -126,6 +126,117 @@ INSTANTIATE_TEST_SUITE_P(
                    3, 47}),
     [](const testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.Name); });
 
+// LayoutBar: the room of the first chord's signs, kept from one layout to the next while what it is
+// read from stays
+
+struct SignRoomCase
+{
+    const char* Name;
+    // Bar 2's first beat has a note on string 3 tied to the E at the end of bar 1.
+    bool Tied;
+    // Made between two layouts of bar 2: the labels of its cell are still those read in the first.
+    std::function<void(cPartition&)> Change;
+    int HeaderWidth;
+};
+
+class SignRoomTest : public LayoutFixture, public testing::WithParamInterface<SignRoomCase>
+{
+};
+
+// C sharp (string 2, fret 2) and D sharp (string 4, fret 13) in C: the two sharps a step apart take two
+// columns, and the header of 23 grows by the further column's 7. A tied E between them changes nothing.
+TEST_P(SignRoomTest, FollowsTheNotesTheKeyAndTheTuning)
+{
+    const SignRoomCase& c = GetParam();
+    GrowTo(3);
+    SetBeats(Score().CellAt(1, 1), {H, H});
+    SetBeats(Score().CellAt(2, 1), {Q, Q, H});
+    Play(*Score().CellAt(1, 1)->LastBeat(), 3, 9);
+    cAccord& first = *Score().CellAt(2, 1)->FirstBeat;
+    Play(first, 2, 2);
+    Play(first, 4, 13);
+    if (c.Tied) {
+        Play(first, 3, 0, nkTied);
+    }
+    Play(*Score().CellAt(3, 1)->FirstBeat, 1, 0);
+    cMesure* bar = Score().Bars[2];
+    Affichage->LayoutBar(bar);
+    ASSERT_EQ(bar->HeaderWidth, 30);
+
+    c.Change(Score());
+    Affichage->LayoutBar(bar);
+    EXPECT_EQ(bar->HeaderWidth, c.HeaderWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignRoomTest,
+    testing::Values(
+        SignRoomCase{"NothingChanged", false, [](cPartition&) {}, 30},
+        // D major: the C sharp is in the key, and the D sharp's sign stands alone.
+        SignRoomCase{"Key", false,
+                     [](cPartition& s) {
+                         for (int bar = 1; bar <= 3; ++bar) {
+                             s.Bars[bar]->Key = 2;
+                         }
+                     },
+                     23},
+        // A capo on the first fret: D and E.
+        SignRoomCase{"Capo", false, [](cPartition& s) { s.FirstTrack->Capo = 1; }, 23},
+        // String 4 tuned to D sharp: C sharp and E.
+        SignRoomCase{"Tuning", false, [](cPartition& s) { s.FirstTrack->Tuning[4] = 51; }, 23},
+        // Three strings: the D sharp on the fourth is not shown.
+        SignRoomCase{"StringCount", false, [](cPartition& s) { s.FirstTrack->StringCount = 3; }, 23},
+        // Drums show no signs.
+        SignRoomCase{"Drums", false, [](cPartition& s) { s.FirstTrack->Drum = 1; }, 23},
+        // The note the tie continues becomes a D sharp: the tied D sharp, on the lower string, has the
+        // step's sign already, and the other D sharp shows none.
+        SignRoomCase{"NoteATieContinues", true,
+                     [](cPartition& s) { s.CellAt(1, 1)->LastBeat()->NoteAt(3).Fret = 8; }, 23},
+        // The C sharp becomes a C as an edit changes a beat in place, which has the cell read again.
+        SignRoomCase{"NoteChangedInPlace", false,
+                     [](cPartition& s) {
+                         s.CellAt(2, 1)->FirstBeat->NoteAt(2).Fret = 1;
+                         s.CellAt(2, 1)->ForgetLabels();
+                     },
+                     23},
+        // Bar 3's beats, laid out already, move into bar 2: what was read of them comes along.
+        SignRoomCase{"BeatsMovedIn", false,
+                     [](cPartition& s) {
+                         Affichage->LayoutBar(s.Bars[3]);
+                         s.CellAt(2, 1)->TakeBeatsOf(*s.CellAt(3, 1));
+                     },
+                     23},
+        // The same chord, laid out in bar 3 in D major (one sign), moves into bar 2 in C: two signs.
+        SignRoomCase{"BeatsMovedInFromAnotherKey", false,
+                     [](cPartition& s) {
+                         s.Bars[3]->Key = 2;
+                         cAccord& chord = *s.CellAt(3, 1)->FirstBeat;
+                         Play(chord, 2, 2);
+                         Play(chord, 4, 13);
+                         Affichage->LayoutBar(s.Bars[3]);
+                         s.CellAt(2, 1)->TakeBeatsOf(*s.CellAt(3, 1));
+                     },
+                     30},
+        // The same chord, laid out in bar 2 of a second track with a capo (a D and an E), moves into the
+        // first track's cell: the C and D sharps of the first track take two columns.
+        SignRoomCase{"BeatsMovedInFromAnotherTrack", false,
+                     [](cPartition& s) {
+                         cPiste& capo = *s.InsertTrackAfter(s.FirstTrack);
+                         s.InitTrack(&capo, false);
+                         capo.Capo = 1;
+                         cMesurePiste& cell = *s.CellAt(2, 2);
+                         cAccord& chord = *cell.FirstBeat;
+                         Play(chord, 2, 2);
+                         Play(chord, 4, 13);
+                         s.SetCursorTrack(2);
+                         Affichage->LayoutBar(s.Bars[2]);
+                         ASSERT_EQ(s.Bars[2]->HeaderWidth, 23);
+                         s.SetCursorTrack(1);
+                         s.CellAt(2, 1)->TakeBeatsOf(cell);
+                     },
+                     30}),
+    [](const testing::TestParamInfo<SignRoomCase>& info) { return std::string(info.param.Name); });
+
 // LayoutBar: views and spacing modes
 
 TEST_F(LayoutFixture, MultitrackViewSpacesProportionallyOnlyWithSeveralRows)

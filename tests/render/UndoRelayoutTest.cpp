@@ -1,5 +1,5 @@
 // Undo and redo lay out again only what they changed where the grid, the tracks and the view stay as
-// they were: the layout they leave must be the one laying out the whole score gives.
+// they were, as the edits do: the layout each leaves must be the one laying out the whole score gives.
 #include "RichScoreFixture.h"
 #include "dialogs/DlgText.h"
 #include "dialogs/uPlageMesures.h"
@@ -117,7 +117,9 @@ protected:
     }
 
 public:
+    using LayoutFixture::SetBeats;
     using RichScoreFixture::Bass;
+    using RichScoreFixture::Drums;
     using RichScoreFixture::Lead;
     using RichScoreFixture::Rhythm;
     using RichScoreFixture::RichBars;
@@ -163,9 +165,11 @@ public:
             Affichage->RelayoutCell(score.CursorCell);
         });
     }
-    // The bars cut as the cut dialog cuts them when the user gives it the range.
-    static void Cut(int from, int to)
+    // Bars from to cut as the cut dialog cuts them when the user gives it the range, the cursor on a
+    // cell of the bar.
+    void CutFrom(int bar, int track, int from, int to)
     {
+        Cursor(bar, track);
         SetModalResponder([from, to](TForm& form) {
             auto& dialog = dynamic_cast<TBarRangeForm&>(form);
             dialog.MesDeb->SetText(std::to_string(from));
@@ -198,6 +202,29 @@ public:
             return mrOk;
         });
         score.EditBeatText();
+        SetModalResponder({});
+    }
+    // Bar 18 given the second ending and no repeat's end, bar 19 no ending and the repeat count given,
+    // then the ending of bar 18 removed as the user removes it: the third ending in bar 20 is numbered
+    // from it.
+    void EndingOfBar18Removed(int repeatEndOf19)
+    {
+        Protocol([repeatEndOf19](cPartition& score) {
+            score.Bars[18]->AlternateEnding = 2;
+            score.Bars[18]->RepeatEnd = 0;
+            score.Bars[19]->AlternateEnding = 0;
+            score.Bars[19]->RepeatEnd = static_cast<int8_t>(repeatEndOf19);
+            Affichage->RelayoutTrack(score.FirstTrack);
+        });
+        Cursor(18, Rhythm);
+        CurrentScore->EditAlternateEnding();
+    }
+    // The track deleted as the user deletes it, with the cursor on its cell of the bar.
+    void DeleteTrack(int bar, int track)
+    {
+        Cursor(bar, track);
+        SetModalResponder([](TForm&) { return mrYes; });
+        CurrentScore->DeleteCurrentTrack();
         SetModalResponder({});
     }
 };
@@ -240,6 +267,14 @@ void ExpectWholeLayout(const char* step)
     ForgetEveryLayout(*CurrentScore);
     Affichage->RelayoutTrack(CurrentScore->FirstTrack);
     EXPECT_EQ(FirstDifference(restored, LayoutOf(*CurrentScore)), "");
+}
+
+// The edit's own relayout, which the undo starts from, is checked apart: the check lays out the whole
+// score, which the undo would then start from.
+TEST_P(UndoRelayoutTest, TheEditLeavesTheLayoutOfTheWholeScore)
+{
+    std::get<0>(GetParam()).Edit(*this);
+    ExpectWholeLayout("edit");
 }
 
 TEST_P(UndoRelayoutTest, UndoAndRedoLeaveTheLayoutOfTheWholeScore)
@@ -351,21 +386,59 @@ const EditCase EditCases[] = {
      }},
     // The bars given back by the undo of a cut open the score, end it, or open it three at a time:
     // those before the first bar the layout kept must be placed as well as those after it.
-    {"FirstBarCut",
-     [](UndoRelayoutTest& test) {
-         test.Cursor(1, UndoRelayoutTest::Lead);
-         UndoRelayoutTest::Cut(1, 1);
-     }},
+    {"FirstBarCut", [](UndoRelayoutTest& test) { test.CutFrom(1, UndoRelayoutTest::Lead, 1, 1); }},
     {"LastBarCut",
      [](UndoRelayoutTest& test) {
-         test.Cursor(UndoRelayoutTest::RichBars, UndoRelayoutTest::Lead);
-         UndoRelayoutTest::Cut(UndoRelayoutTest::RichBars, UndoRelayoutTest::RichBars);
+         test.CutFrom(UndoRelayoutTest::RichBars, UndoRelayoutTest::Lead, UndoRelayoutTest::RichBars,
+                      UndoRelayoutTest::RichBars);
      }},
-    {"FirstThreeBarsCut",
+    {"FirstThreeBarsCut", [](UndoRelayoutTest& test) { test.CutFrom(2, UndoRelayoutTest::Rhythm, 1, 3); }},
+    // Every bar after a cut one takes the number before its own: the bar before bar 10, whose labels
+    // end by the next bar's number, then ends by a number of one digit.
+    {"BarCutBeforeBarTen", [](UndoRelayoutTest& test) { test.CutFrom(6, UndoRelayoutTest::Lead, 6, 6); }},
+    // The labelled 7/8 bar before bar 10 cut: bar 10 becomes bar 9.
+    {"LabelledBarBeforeBarTenCut",
+     [](UndoRelayoutTest& test) { test.CutFrom(9, UndoRelayoutTest::Lead, 9, 9); }},
+    // A track deleted takes its row from every bar, and the undo gives it back: the first track, which
+    // carries the lyrics, the last one from the last bar, and one from bar 10.
+    {"FirstTrackDeletedOnTheFirstBar",
+     [](UndoRelayoutTest& test) { test.DeleteTrack(1, UndoRelayoutTest::Lead); }},
+    {"LastTrackDeletedOnTheLastBar",
+     [](UndoRelayoutTest& test) { test.DeleteTrack(UndoRelayoutTest::RichBars, UndoRelayoutTest::Drums); }},
+    {"TrackDeletedOnBarTen", [](UndoRelayoutTest& test) { test.DeleteTrack(10, UndoRelayoutTest::Bass); }},
+    // The bar before the last fills the view exactly on a line of its own, the last bar on the next
+    // line: 20 for the clef and key a line starts with, a header of 23 and 42 for the seven naturals
+    // after the seven sharps of the bar before it, and four quarters of 25. With that bar in C, the
+    // naturals go and the last bar, a sixty-fourth in each track (23 + 12 wide), joins it on the last
+    // line. The undo gives the sharps back: the bar before the last keeps its place, its stretch of 1
+    // and its line, but the line ends with it once more.
+    {"BarFillingTheViewBeforeTheLastBar",
      [](UndoRelayoutTest& test) {
-         test.Cursor(2, UndoRelayoutTest::Rhythm);
-         UndoRelayoutTest::Cut(1, 3);
+         constexpr int last = UndoRelayoutTest::RichBars;
+         test.Protocol([&test](cPartition& score) {
+             score.Bars[last - 2]->Key = 7;
+             for (const int bar : {last - 1, last}) {
+                 score.Bars[bar]->Key = 0;
+                 for (int track = UndoRelayoutTest::Lead; track <= UndoRelayoutTest::Drums; ++track) {
+                     test.SetBeats(score.CellAt(bar, track), bar == last
+                                                                 ? std::vector<BeatSpec>{{dcSixtyFourth}}
+                                                                 : std::vector<BeatSpec>(4, Q));
+                 }
+             }
+             test.Resize(20 + 23 + 42 + 4 * 25);
+         });
+         test.Cursor(last - 2, UndoRelayoutTest::Lead);
+         test.Protocol([](cPartition& score) {
+             score.Bars[last - 2]->Key = 0;
+             Affichage->RelayoutTrack(score.FirstTrack);
+         });
      }},
+    // The ending of bar 18, two bars before the third ending with no repeat between, removed: the third
+    // ending, numbered from it, then counts its passes from the first, and its label grows.
+    {"EndingTwoBarsBeforeAnotherRemoved", [](UndoRelayoutTest& test) { test.EndingOfBar18Removed(0); }},
+    // The same with a repeat closed in bar 19: the end of a repeat just before an ending does not
+    // start its count.
+    {"EndingBeforeARepeatEndRemoved", [](UndoRelayoutTest& test) { test.EndingOfBar18Removed(3); }},
     // A bar and a track more in one step: the undo and the redo make the grid anew, none of its bars
     // on a line yet.
     {"BarAndTrackAdded",
