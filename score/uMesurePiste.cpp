@@ -4,6 +4,7 @@
 #include "render/uAffichage.h"
 #include "score/Variables.h"
 #include "score/uMesure.h"
+#include "score/uPiste.h"
 #include "shell/uRoutines.h"
 
 #include <algorithm>
@@ -145,7 +146,12 @@ void cMesurePiste::TakeBeatsOf(cMesurePiste& other)
     HasTexts = other.HasTexts;
     HasLyrics = other.HasLyrics;
     LabelsOfKept = std::exchange(other.LabelsOfKept, false);
-    SignRoom = Track == other.Track ? other.SignRoom : -1;
+    // The room was found with the spelling the layout last saw of the other cell's track: it holds
+    // here where the layout saw this track spelled the same, until this track's spelling changes.
+    const bool sameSpelling =
+        Track == other.Track || (Track && other.Track && Track->SpellingSeen && other.Track->SpellingSeen &&
+                                 Track->SeenSpelling == other.Track->SeenSpelling);
+    SignRoom = sameSpelling ? other.SignRoom : -1;
     SignRoomKey = other.SignRoomKey;
 }
 

@@ -143,6 +143,24 @@ class SignRoomTest : public LayoutFixture, public testing::WithParamInterface<Si
 {
 };
 
+// The chord of C and D sharps played in bar 2 of a second track with a capo on the given fret, the
+// bar laid out with the cursor on that track, whose header is then the given width.
+cMesurePiste& ChordLaidOutInASecondTrack(cPartition& s, int capo, int headerWidth)
+{
+    cPiste& track = *s.InsertTrackAfter(s.FirstTrack);
+    s.InitTrack(&track, false);
+    track.Capo = capo;
+    cMesurePiste& cell = *s.CellAt(2, 2);
+    cAccord& chord = *cell.FirstBeat;
+    Play(chord, 2, 2);
+    Play(chord, 4, 13);
+    s.SetCursorTrack(2);
+    Affichage->LayoutBar(s.Bars[2]);
+    EXPECT_EQ(s.Bars[2]->HeaderWidth, headerWidth);
+    s.SetCursorTrack(1);
+    return cell;
+}
+
 // C sharp (string 2, fret 2) and D sharp (string 4, fret 13) in C: the two sharps a step apart take two
 // columns, and the header of 23 grows by the further column's 7. A tied E between them changes nothing.
 TEST_P(SignRoomTest, FollowsTheNotesTheKeyAndTheTuning)
@@ -220,21 +238,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The same chord, laid out in bar 2 of a second track with a capo (a D and an E), moves into the
         // first track's cell: the C and D sharps of the first track take two columns.
         SignRoomCase{"BeatsMovedInFromAnotherTrack", false,
+                     [](cPartition& s) { s.CellAt(2, 1)->TakeBeatsOf(ChordLaidOutInASecondTrack(s, 1, 23)); },
+                     30},
+        // Laid out in a second track tuned as the first (two sharps), the chord moves into the first
+        // track once a capo is put on it: a D and an E.
+        SignRoomCase{"BeatsMovedInFromATrackSpelledTheSame", false,
                      [](cPartition& s) {
-                         cPiste& capo = *s.InsertTrackAfter(s.FirstTrack);
-                         s.InitTrack(&capo, false);
-                         capo.Capo = 1;
-                         cMesurePiste& cell = *s.CellAt(2, 2);
-                         cAccord& chord = *cell.FirstBeat;
-                         Play(chord, 2, 2);
-                         Play(chord, 4, 13);
-                         s.SetCursorTrack(2);
-                         Affichage->LayoutBar(s.Bars[2]);
-                         ASSERT_EQ(s.Bars[2]->HeaderWidth, 23);
-                         s.SetCursorTrack(1);
+                         cMesurePiste& cell = ChordLaidOutInASecondTrack(s, 0, 30);
+                         s.FirstTrack->Capo = 1;
                          s.CellAt(2, 1)->TakeBeatsOf(cell);
                      },
-                     30}),
+                     23}),
     [](const testing::TestParamInfo<SignRoomCase>& info) { return std::string(info.param.Name); });
 
 // LayoutBar: views and spacing modes

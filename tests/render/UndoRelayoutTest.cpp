@@ -496,8 +496,7 @@ const EditCase TextCases[] = {
      [](UndoRelayoutTest& test) {
          test.LeadText(2, 1, "rit.");
          test.LeadText(1, 0, LongBeatText);
-         test.Cursor(2, UndoRelayoutTest::Lead);
-         UndoRelayoutTest::Cut(2, 2);
+         test.CutFrom(2, UndoRelayoutTest::Lead, 2, 2);
      }},
 };
 
