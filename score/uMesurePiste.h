@@ -51,7 +51,7 @@ public:
     // each of six further columns), as the layout found it under its bar's key SignRoomKey while the
     // labels above hold; -1 while it is to be found again. Finding it reads every note of the first
     // beat, which for each cell of a large score costs more than the rest of laying the cell out. It
-    // moves with the beats within their track, whose tuning it was found with.
+    // moves with the beats into a track the layout saw spelled as the one it was found in.
     int8_t SignRoom = -1;
     int8_t SignRoomKey = 0;
     // In the current score only: the held beats the undo ring last kept the cell's beats as, and whether
