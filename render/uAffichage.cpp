@@ -602,15 +602,7 @@ void cAffichage::LabelSpacing(cMesure& bar, std::span<cMesurePiste* const> cells
             rows.push_back(*textRow);
         }
     }
-    TBarTextRoom& room = bar.TextRoom;
-    room.Compact = factor;
-    room.Full = factor;
-    for (TBarTextRow& row : rows) {
-        row.Runs = row.Runs && row.InsideFactor > factor;
-        if (row.Runs) {
-            room.Full = std::max(room.Full, row.InsideFactor);
-        }
-    }
+    bar.TextRoom.Settle(factor);
 }
 
 int cAffichage::BarEndClearance(const cMesure& bar) const

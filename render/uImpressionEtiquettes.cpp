@@ -42,29 +42,6 @@ std::array<TPrintReach, TextRowCount> TextReaches(const cAccord& beat)
 
 } // namespace
 
-namespace {
-
-// The first beat of a cell that prints a text or a chord diagram over its staff, as a row of the bar's
-// texts starts: where it stands and how far left of it what it prints starts.
-std::optional<TBarTextRow> FirstTextOrDiagram(const cMesurePiste& cell)
-{
-    for (int n = 1; n <= cell.BeatCount; ++n) {
-        cAccord& beat = *cell.Beats[static_cast<std::size_t>(n)];
-        const TPrintReach text = PrintBeatTextReach(beat);
-        const std::optional<double> diagram = PrintChordDiagramLeft(cell, beat);
-        if (text.Labelled || diagram) {
-            double left = text.Labelled ? text.Left : *diagram;
-            if (diagram) {
-                left = std::max(left, *diagram);
-            }
-            return TBarTextRow{cell.Track, PrintValuesOf(beat).PrintX, left};
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 void PrintLabelSpacing(cMesure& bar)
 {
     double factor = 1;
@@ -84,6 +61,9 @@ void PrintLabelSpacing(cMesure& bar)
         // chord diagram of a later beat stops it there.
         std::optional<std::pair<double, TPrintReach>> latest;
         bool stopped = false;
+        // The row of the cell's texts starts with its first beat that prints a text or a chord diagram
+        // over the staff: where it stands and how far left of it what it prints starts.
+        std::optional<TBarTextRow> row;
         for (int n = 1; n <= cell->BeatCount; ++n) {
             cAccord& beat = *cell->Beats[static_cast<std::size_t>(n)];
             const double x = PrintValuesOf(beat).PrintX;
@@ -96,30 +76,36 @@ void PrintLabelSpacing(cMesure& bar)
             strings = std::make_pair(x, fretsHere);
             effect = std::make_pair(x, effectHere);
             // A diagram stands as high as the texts of the beats before it: they end before it.
-            if (const std::optional<double> diagram = PrintChordDiagramLeft(*cell, beat); diagram && latest) {
+            const std::optional<double> diagram = PrintChordDiagramLeft(*cell, beat);
+            if (diagram && latest) {
                 widen(latest->second.Right + *diagram + PrintLabelGap + PixelSlack(), x - latest->first);
                 stopped = true;
             }
             const std::array<TPrintReach, TextRowCount> texts = TextReaches(beat);
-            for (std::size_t row = 0; row < texts.size(); ++row) {
-                if (!texts[row].Labelled) {
+            const TPrintReach& text = texts[trBeatText];
+            if (!row && (text.Labelled || diagram)) {
+                const double left =
+                    text.Labelled ? std::max(text.Left, diagram.value_or(text.Left)) : *diagram;
+                row = TBarTextRow{cell->Track, x, left};
+            }
+            for (std::size_t r = 0; r < texts.size(); ++r) {
+                if (!texts[r].Labelled) {
                     continue;
                 }
-                if (const auto& cleared = textsSoFar.ToClear(row)) {
-                    widen(cleared->second + texts[row].Left + PrintLabelGap + PixelSlack(),
-                          x - cleared->first);
+                if (const auto& cleared = textsSoFar.ToClear(r)) {
+                    widen(cleared->second + texts[r].Left + PrintLabelGap + PixelSlack(), x - cleared->first);
                 }
-                textsSoFar.Add(row, x, texts[row].Right);
-                if (row == trBeatText) {
+                textsSoFar.Add(r, x, texts[r].Right);
+                if (r == trBeatText) {
                     if (latest) {
                         widen(latest->second.Right + PrintLabelGap + PixelSlack(), end - latest->first);
                     }
-                    latest = std::make_pair(x, texts[row]);
+                    latest = std::make_pair(x, texts[r]);
                     stopped = false;
                     continue;
                 }
                 // Every text of the row ends inside the bar, on whichever row of a line it stands.
-                widen(texts[row].Right + PrintLabelGap + PixelSlack(), end - x);
+                widen(texts[r].Right + PrintLabelGap + PixelSlack(), end - x);
             }
         }
         // Labels and texts end inside the bar, before its closing line.
@@ -128,7 +114,6 @@ void PrintLabelSpacing(cMesure& bar)
                 widen(last->second.Right + PrintLabelGap + PixelSlack(), end - last->first);
             }
         }
-        std::optional<TBarTextRow> row = FirstTextOrDiagram(*cell);
         if (latest && stopped) {
             widen(latest->second.Right + PrintLabelGap + PixelSlack(), end - latest->first);
         } else if (latest && end > latest->first) {
@@ -143,14 +128,7 @@ void PrintLabelSpacing(cMesure& bar)
             room.Rows.push_back(*row);
         }
     }
-    room.Compact = factor;
-    room.Full = factor;
-    for (TBarTextRow& row : room.Rows) {
-        row.Runs = row.Runs && row.InsideFactor > factor;
-        if (row.Runs) {
-            room.Full = std::max(room.Full, row.InsideFactor);
-        }
-    }
+    room.Settle(factor);
 }
 
 double SqueezedPrintLyricScale(cMesure& bar)

@@ -5,6 +5,8 @@
 #include "score/uPartition.h"
 #include "score/uPiste.h"
 
+#include <algorithm>
+
 const TBarTextRow* TBarTextRoom::Row(const cPiste* track) const
 {
     for (const TBarTextRow& row : Rows) {
@@ -13,6 +15,18 @@ const TBarTextRow* TBarTextRoom::Row(const cPiste* track) const
         }
     }
     return nullptr;
+}
+
+void TBarTextRoom::Settle(double compact)
+{
+    Compact = compact;
+    Full = compact;
+    for (TBarTextRow& row : Rows) {
+        row.Runs = row.Runs && row.InsideFactor > compact;
+        if (row.Runs) {
+            Full = std::max(Full, row.InsideFactor);
+        }
+    }
 }
 
 void cMarker::CopyFrom(const cMarker& source)

@@ -43,6 +43,9 @@ struct TBarTextRoom
 
     bool RunsOn() const { return Full > Compact; }
     const TBarTextRow* Row(const cPiste* track) const;
+    // Takes the factor the bar's labels need as its Compact: a row whose last text ends inside the bar
+    // at it does not run on, and Full is what ends the others inside it.
+    void Settle(double compact);
 };
 
 // A marker on a bar; the score chains its markers in bar order.

@@ -252,8 +252,7 @@ void AttachEffectCommands()
             }
         });
     }
-    AttachAction(A::Dynamic_Accord,
-                 [](TObject* sender) { SenderAction(sender).SetChecked(!SenderAction(sender).Checked()); });
+    AttachAction(A::Dynamic_Accord, [](TObject* sender) { Toggle(sender); });
     Plain(A::Dynamic_SetDefault, [] { Config->DefaultDynamic = CurrentScore->CursorNote->Dynamic; });
     for (TMainAction finger : LeftFingers) {
         AttachAction(finger,
