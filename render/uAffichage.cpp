@@ -54,8 +54,8 @@ std::span<cAccord* const> BeatsOf(const cMesurePiste& cell)
 // a free text, once for each change of the cell: the notes of a large score are what its layout would
 // otherwise spend most on. While the undo ring knows which cells changed (from a push, an undo or a
 // redo until the next change), a cell it keeps unchanged keeps what was read of the beats it is kept
-// as; else the score's change mark tells. The room of the first chord's signs (FurtherSignRoom) is found
-// again with them.
+// as; else the score's change mark tells. The shortest beat is read with them, and the room of the first
+// chord's signs (FurtherSignRoom) and the beats' places (PlaceBeats) are found again.
 void ReadLabels(cMesurePiste& cell)
 {
     const uint64_t stamp = CurrentScore->EditStamp;
@@ -70,14 +70,17 @@ void ReadLabels(cMesurePiste& cell)
     cell.LabelsStamp = stamp;
     cell.LabelsOfKept = kept;
     cell.SignRoom = -1;
+    cell.Placing = {};
     const std::span<cAccord* const> beats = BeatsOf(cell);
     cell.HasLabels = std::any_of(beats.begin(), beats.end(),
                                  [](const cAccord* beat) { return CarriesLabels(*beat, true); });
     cell.HasTexts = false;
     cell.HasLyrics = false;
+    cell.ShortestTicks = 2880;
     for (const cAccord* beat : beats) {
         cell.HasTexts = cell.HasTexts || CarriesTexts(*beat);
         cell.HasLyrics = cell.HasLyrics || beat->Lyrics();
+        cell.ShortestTicks = std::min(cell.ShortestTicks, beat->Ticks);
     }
 }
 
@@ -369,9 +372,8 @@ cAffichage::TBarColumns cAffichage::Columns(const cMesure& bar, std::span<cMesur
     // The drawn tracks' rows are stacked by UseCurrentRowHeights, which every relayout runs first.
     double shortest = 2880;
     for (cMesurePiste* cell : cells) {
-        for (const cAccord* beat : BeatsOf(*cell)) {
-            shortest = std::min(shortest, beat->Ticks);
-        }
+        ReadLabels(*cell);
+        shortest = std::min(shortest, cell->ShortestTicks);
     }
     // The shortest value the model holds (a sixty-fourth in a 7-tuplet) stays above this floor; it
     // only guards the division below against a beat without length.
@@ -436,16 +438,22 @@ void cAffichage::PlaceBeats(cMesure& bar, std::span<cMesurePiste* const> cells, 
                             double factor)
 {
     // The content's width is its width before widening times the factor, worked out alike wherever the
-    // bar is placed, so that a line holds the same bars whichever layout placed it.
+    // bar is placed, so that a line holds the same bars whichever layout placed it. The cells' labels
+    // were read (Columns): a cell placed the same way since keeps its beats where they stand.
     TColumnPower power(columns.Shortest, columns.Exponent);
     double base = 0;
     for (cMesurePiste* cell : cells) {
-        double t = 0;
-        for (cAccord* beat : BeatsOf(*cell)) {
-            beat->LayoutX = Rnd(t * factor);
-            t += columns.Width * power(beat->Ticks);
+        cMesurePiste::TBeatPlacing& placed = cell->Placing;
+        if (placed.Factor != factor || placed.Width != columns.Width || placed.Shortest != columns.Shortest ||
+            placed.Exponent != columns.Exponent) {
+            double t = 0;
+            for (cAccord* beat : BeatsOf(*cell)) {
+                beat->LayoutX = Rnd(t * factor);
+                t += columns.Width * power(beat->Ticks);
+            }
+            placed = {columns.Width, columns.Shortest, columns.Exponent, factor, t};
         }
-        base = std::max(base, t);
+        base = std::max(base, placed.End);
     }
     bar.TextRoom.Base = base;
     bar.TextRoom.Factor = factor;

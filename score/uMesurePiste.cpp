@@ -153,6 +153,8 @@ void cMesurePiste::TakeBeatsOf(cMesurePiste& other)
                                  Track->SeenSpelling == other.Track->SeenSpelling);
     SignRoom = sameSpelling ? other.SignRoom : -1;
     SignRoomKey = other.SignRoomKey;
+    ShortestTicks = other.ShortestTicks;
+    Placing = std::exchange(other.Placing, {});
 }
 
 void cMesurePiste::Reindex()

@@ -54,6 +54,23 @@ public:
     // moves with the beats into a track the layout saw spelled as the one it was found in.
     int8_t SignRoom = -1;
     int8_t SignRoomKey = 0;
+    // The ticks of the shortest beat (2880 for a cell without beats), read with the labels above.
+    double ShortestTicks = 2880;
+    // How the layout last placed the beats while the labels above hold: the width of the bar's
+    // columns, the bar's shortest ticks and the power the columns grow by, the factor that widened
+    // them, and where the last beat ends before widening. A cell placed again the same way keeps its
+    // beats where they stand: walking every beat of a large score costs more than the rest of laying
+    // it out. It moves with the beats, whose places it describes.
+    struct TBeatPlacing
+    {
+        int Width = 0;
+        double Shortest = 0;
+        double Exponent = 0;
+        // 0 while the beats are to be placed again.
+        double Factor = 0;
+        double End = 0;
+    };
+    TBeatPlacing Placing;
     // In the current score only: the held beats the undo ring last kept the cell's beats as, and whether
     // the beats changed since. Linking a beat in or out sets it; a command that changes a beat in place
     // marks the cell (MarkChanged) when it tells the ring so. A cell that has not changed is taken for
