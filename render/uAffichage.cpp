@@ -386,9 +386,10 @@ cAffichage::TBarColumns cAffichage::Columns(const cMesure& bar, std::span<cMesur
     return {BeatColumnWidth(shortest), shortest, p};
 }
 
-void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
+void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells, bool wholeLayout)
 {
     const TBarColumns columns = Columns(bar, cells);
+    const double lineFactor = bar.TextRoom.Factor;
 
     // Placed by the durations alone, unless beats carry labels: such a bar is measured and every
     // column widened by one factor, so that beats sounding together stay lined up across rows.
@@ -409,8 +410,12 @@ void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells)
     if (labelled) {
         LabelSpacing(bar, cells, columns);
     }
-    // Until its line is placed the bar ends its texts inside it.
-    PlaceBeats(bar, cells, columns, room.Full);
+    // Until its line is placed the bar ends its texts inside it. A whole layout places every line
+    // after: there a bar whose texts may run on is placed at the factor its line gave it last, which
+    // its line mostly gives it again, rather than placed twice. An ending's room is measured from the
+    // beats placed.
+    const bool lineFactorKept = wholeLayout && room.RunsOn() && bar.AlternateEnding <= 0;
+    PlaceBeats(bar, cells, columns, lineFactorKept ? lineFactor : room.Full);
     // An alternate ending's hook and label stand at the height of the chord diagrams, before them; the
     // header leaves room for one column of the first chord's accidentals, not for the further ones of
     // a chord whose signs would overlap in one.
@@ -619,8 +624,7 @@ int cAffichage::BarEndClearance(const cMesure& bar) const
     int clearance = ClosingInset(bar);
     // The next bar's number is centred on the line that ends this bar, at the technique row's height.
     if (p.AffNum && bar.Next) {
-        SelectHolderFont(*LayoutCanvas, "FontNum", p.FontNum);
-        clearance = std::max(clearance, Rnd(LayoutCanvas->TextWidth(std::to_string(bar.Next->Number)) / 2.0));
+        clearance = std::max(clearance, BarNumberReach(bar.Next->Number));
     }
     // A repeat count stands at the same height just before the closing lines, reaching into the
     // last column by less than its own width.
@@ -629,6 +633,24 @@ int cAffichage::BarEndClearance(const cMesure& bar) const
         clearance = std::max(clearance, LayoutCanvas->TextWidth(RepeatCountText(bar)) + ItalicLean);
     }
     return clearance;
+}
+
+int cAffichage::BarNumberReach(int number) const
+{
+    const TMyFont& font = ParamEcran.FontNum;
+    if (!(NumberReachFont == font)) {
+        NumberReaches.clear();
+        NumberReachFont = font;
+    }
+    if (std::size_t(number) >= NumberReaches.size()) {
+        NumberReaches.resize(std::size_t(number) + 1, -1);
+    }
+    int& reach = NumberReaches[std::size_t(number)];
+    if (reach < 0) {
+        SelectHolderFont(*LayoutCanvas, "FontNum", font);
+        reach = Rnd(LayoutCanvas->TextWidth(std::to_string(number)) / 2.0);
+    }
+    return reach;
 }
 
 namespace {
@@ -948,7 +970,7 @@ void cAffichage::RelayoutTrack(cPiste* track)
         }
     }
     for (cMesurePiste* cell = track->FirstCell; cell; cell = cell->NextInTrack) {
-        LayoutCells(*cell->Bar, cells);
+        LayoutCells(*cell->Bar, cells, true);
         for (cMesurePiste*& drawnCell : cells) {
             drawnCell = drawnCell->NextInTrack;
         }

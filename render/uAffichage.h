@@ -247,8 +247,9 @@ private:
     // The drawn cells of a bar, in bar order.
     std::vector<cMesurePiste*> DrawnCells(const cMesure& bar) const;
     TBarColumns Columns(const cMesure& bar, std::span<cMesurePiste* const> cells) const;
-    // Lays out a bar whose drawn cells are given, in bar order.
-    void LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells);
+    // Lays out a bar whose drawn cells are given, in bar order; a whole layout (every line placed
+    // after) may leave a bar's beats where its line placed them last.
+    void LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells, bool wholeLayout = false);
     // Places the beats of the drawn cells with every column widened by the factor.
     static void PlaceBeats(cMesure& bar, std::span<cMesurePiste* const> cells, const TBarColumns& columns,
                            double factor);
@@ -261,6 +262,11 @@ private:
     // How far left of a bar's content end a label or text must stop: the closing double line, and at
     // the height of the technique row the next bar's number and the repeat count.
     int BarEndClearance(const cMesure& bar) const;
+    // Half the width of a bar number in the numbers' font. A whole layout asks it for every bar with
+    // labels or texts: each number is measured once while the font stays.
+    int BarNumberReach(int number) const;
+    mutable std::vector<int> NumberReaches;
+    mutable TMyFont NumberReachFont;
     // The size the lyrics of a bar placed at the stretch take so that each syllable ends before the
     // next one of its line and before the bar's end: the lyrics font's own size when they fit in it,
     // at least LeastLyricPoints (the page view widens a bar only for that size). 0 when the bar keeps

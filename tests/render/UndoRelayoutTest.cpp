@@ -141,6 +141,13 @@ public:
         Affichage->RelayoutTrack(Score().FirstTrack);
         Score().Refresh();
     }
+    // The lead's first beat in the bar made a sixty-fourth as the duration command makes it: the bar's
+    // shortest beat, and with it every column of the bar, changes.
+    void SixtyFourthOpens(int bar)
+    {
+        Cursor(bar, Lead);
+        CurrentScore->SetDuration(dtBeat, dkCode, 4);
+    }
     void Resize(int width)
     {
         SetAvailableWidth(width);
@@ -301,6 +308,9 @@ const EditCase EditCases[] = {
          test.Cursor(9, UndoRelayoutTest::Lead);
          CurrentScore->InsertBeat();
      }},
+    {"ShortestBeatOfTheFirstBar", [](UndoRelayoutTest& test) { test.SixtyFourthOpens(1); }},
+    {"ShortestBeatOfTheLastBar",
+     [](UndoRelayoutTest& test) { test.SixtyFourthOpens(UndoRelayoutTest::RichBars); }},
     // Flats in bar 6 of sharps: bar 7 goes back to sharps, with naturals, in its header.
     {"KeyOfABar",
      [](UndoRelayoutTest& test) {
