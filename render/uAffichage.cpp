@@ -55,7 +55,8 @@ std::span<cAccord* const> BeatsOf(const cMesurePiste& cell)
 // otherwise spend most on. While the undo ring knows which cells changed (from a push, an undo or a
 // redo until the next change), a cell it keeps unchanged keeps what was read of the beats it is kept
 // as; else the score's change mark tells. The shortest beat is read with them, and the room of the first
-// chord's signs (FurtherSignRoom) and the beats' places (PlaceBeats) are found again.
+// chord's signs (FurtherSignRoom), the beats' places (PlaceBeats) and the room of the texts
+// (LabelSpacing) are found again.
 void ReadLabels(cMesurePiste& cell)
 {
     const uint64_t stamp = CurrentScore->EditStamp;
@@ -71,6 +72,7 @@ void ReadLabels(cMesurePiste& cell)
     cell.LabelsOfKept = kept;
     cell.SignRoom = -1;
     cell.Placing = {};
+    cell.TextRoom = {};
     const std::span<cAccord* const> beats = BeatsOf(cell);
     cell.HasLabels = std::any_of(beats.begin(), beats.end(),
                                  [](const cAccord* beat) { return CarriesLabels(*beat, true); });
@@ -358,7 +360,38 @@ std::vector<cMesurePiste*> cAffichage::DrawnCells(const cMesure& bar) const
 
 void cAffichage::LayoutBar(cMesure* bar)
 {
+    NoticeTextSettings();
     LayoutCells(*bar, DrawnCells(*bar));
+}
+
+namespace {
+
+// The screen settings without the metrics worked out from them, which change from row to row as the
+// view is painted and which no text's width follows.
+TParamEcran SettingsWithoutMetrics(TParamEcran p)
+{
+    p.LineHeight = p.TabBlockHeight = p.NotationBlockHeight = p.TrackRowHeight = 0;
+    p.FirstStringY = p.LastStringY = p.UnderTabY = p.UnderTabTextY = 0;
+    p.NotationTopY = p.NotationBottomY = p.NotationBaseY = 0;
+    p.LyricsBlockHeight = p.LyricsY = p.StaggeredLyricsRoom = p.LyricsUnderTabRoom = 0;
+    return p;
+}
+
+} // namespace
+
+void cAffichage::NoticeTextSettings()
+{
+    const TParamEcran& p = ParamEcran;
+    TTextSettings settings{SettingsWithoutMetrics(p),
+                           {HolderFontSetting("FontTxt", p.FontTxt), HolderFontSetting("FontAcc", p.FontAcc),
+                            HolderFontSetting("FontLyrics", p.FontLyrics), HolderFontSetting("FontNum", p.FontNum),
+                            HolderFontSetting("FontRenv", p.FontRenv), HolderFontSetting("FontNotes", p.FontNotes)},
+                           PageView};
+    if (TextSettingsStamp != 0 && settings == TextSettingsSeen) {
+        return;
+    }
+    TextSettingsSeen = std::move(settings);
+    TextSettingsStamp = NewEditStamp();
 }
 
 cAffichage::TBarColumns cAffichage::Columns(const cMesure& bar, std::span<cMesurePiste* const> cells) const
@@ -497,9 +530,11 @@ void cAffichage::LabelSpacing(cMesure& bar, std::span<cMesurePiste* const> cells
     TCanvas& canvas = *LayoutCanvas;
     TColumnPower power(columns.Shortest, columns.Exponent);
     const auto column = [&](const cAccord& beat) { return columns.Width * power(beat.Ticks); };
+    // What the cell being measured asks.
+    double cellFactor = 1;
     const auto widen = [&](double need, double distance) {
         if (need > 0 && distance > 0) {
-            factor = std::max(factor, need / distance);
+            cellFactor = std::max(cellFactor, need / distance);
         }
     };
     // What stands by the bar's end line is measured once for the bar, when a cell first needs it.
@@ -520,6 +555,19 @@ void cAffichage::LabelSpacing(cMesure& bar, std::span<cMesurePiste* const> cells
         if (!hasLabels && !hasTexts) {
             continue;
         }
+        // A cell of texts alone asks what it asked when it was last measured the same way.
+        cMesurePiste::TTextRoom& kept = cell->TextRoom;
+        const cMesurePiste::TTextRoom::TMeasure measuredAs{TextSettingsStamp, columns.Width, columns.Shortest,
+                                                           columns.Exponent, hasLabels ? 0 : barEndClearance()};
+        if (!hasLabels && kept.MeasuredAs == measuredAs) {
+            factor = std::max(factor, kept.Factor);
+            if (kept.HasRow) {
+                rows.push_back(kept.Row);
+                rows.back().Track = cell->Track;
+            }
+            continue;
+        }
+        cellFactor = 1;
         const auto carriesLabels = [&](const cAccord* beat) {
             return hasLabels && beat && CarriesLabels(*beat, ParamEcran.AffEff);
         };
@@ -614,6 +662,10 @@ void cAffichage::LabelSpacing(cMesure& bar, std::span<cMesurePiste* const> cells
         if (textRow) {
             rows.push_back(*textRow);
         }
+        factor = std::max(factor, cellFactor);
+        if (!hasLabels) {
+            kept = {measuredAs, cellFactor, textRow.has_value(), textRow.value_or(TBarTextRow{})};
+        }
     }
     bar.TextRoom.Settle(factor);
 }
@@ -637,17 +689,16 @@ int cAffichage::BarEndClearance(const cMesure& bar) const
 
 int cAffichage::BarNumberReach(int number) const
 {
-    const TMyFont& font = ParamEcran.FontNum;
-    if (!(NumberReachFont == font)) {
+    if (NumberReachStamp != TextSettingsStamp) {
         NumberReaches.clear();
-        NumberReachFont = font;
+        NumberReachStamp = TextSettingsStamp;
     }
     if (std::size_t(number) >= NumberReaches.size()) {
         NumberReaches.resize(std::size_t(number) + 1, -1);
     }
     int& reach = NumberReaches[std::size_t(number)];
     if (reach < 0) {
-        SelectHolderFont(*LayoutCanvas, "FontNum", font);
+        SelectHolderFont(*LayoutCanvas, "FontNum", ParamEcran.FontNum);
         reach = Rnd(LayoutCanvas->TextWidth(std::to_string(number)) / 2.0);
     }
     return reach;
@@ -960,6 +1011,7 @@ void cAffichage::RelayoutTrack(cPiste* track)
         return;
     }
     UseCurrentRowHeights();
+    NoticeTextSettings();
     // The drawn tracks' cells are walked side by side, bar after bar, so that the layout never reads
     // the cells of the tracks that have no row: one track shown of a wide score costs what that
     // track alone would.

@@ -263,10 +263,24 @@ private:
     // the height of the technique row the next bar's number and the repeat count.
     int BarEndClearance(const cMesure& bar) const;
     // Half the width of a bar number in the numbers' font. A whole layout asks it for every bar with
-    // labels or texts: each number is measured once while the font stays.
+    // labels or texts: each number is measured once while the text settings stay.
     int BarNumberReach(int number) const;
     mutable std::vector<int> NumberReaches;
-    mutable TMyFont NumberReachFont;
+    mutable uint64_t NumberReachStamp = 0;
+    // What the widths of texts follow: the screen settings but the metrics worked out from them, the
+    // fonts the window holds for them and the view.
+    struct TTextSettings
+    {
+        TParamEcran Screen;
+        std::array<TMyFont, 6> Fonts;
+        uint8_t PageView = 0;
+        bool operator==(const TTextSettings&) const = default;
+    };
+    // Texts measured under other settings (see cMesurePiste::TextRoom, BarNumberReach) are measured
+    // again: other settings take a new stamp.
+    void NoticeTextSettings();
+    uint64_t TextSettingsStamp = 0;
+    TTextSettings TextSettingsSeen;
     // The size the lyrics of a bar placed at the stretch take so that each syllable ends before the
     // next one of its line and before the bar's end: the lyrics font's own size when they fit in it,
     // at least LeastLyricPoints (the page view widens a bar only for that size). 0 when the bar keeps

@@ -60,6 +60,12 @@ void SelectHolderFont(TCanvas& canvas, const char* holder, const TMyFont& settin
     SetLiveFont(canvas.Font(), setting);
 }
 
+TMyFont HolderFontSetting(const char* holder, const TMyFont& setting)
+{
+    const TFont* font = HolderFont(holder);
+    return font ? StoredFont(*font) : setting;
+}
+
 TMyFont StoredFont(const TFont& live)
 {
     return {live.Name(), live.Size(), (live.Style() & fsBold) != 0, (live.Style() & fsItalic) != 0,

@@ -36,6 +36,9 @@ void SetLiveFont(TFont& live, const TMyFont& setting);
 // Selects the font of a display setting as the main window's font-holder label keeps it; without a
 // main window (a score drawn off screen) the live setting itself serves.
 void SelectHolderFont(TCanvas& canvas, const char* holder, const TMyFont& setting);
+// The font SelectHolderFont selects: the holder's while the window holds one (the preferences change
+// the holders' fonts), else the setting's.
+TMyFont HolderFontSetting(const char* holder, const TMyFont& setting);
 TColor HolderFontColour(const char* holder, const TMyFont& setting);
 
 // Text whose cell is centred horizontally on x, with its top at y.

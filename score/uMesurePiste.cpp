@@ -146,7 +146,7 @@ void cMesurePiste::TakeBeatsOf(cMesurePiste& other)
     HasTexts = other.HasTexts;
     HasLyrics = other.HasLyrics;
     LabelsOfKept = std::exchange(other.LabelsOfKept, false);
-    // The room was found with the spelling the layout last saw of the other cell's track: it holds
+    // The rooms were found with the spelling the layout last saw of the other cell's track: they hold
     // here where the layout saw this track spelled the same, until this track's spelling changes.
     const bool sameSpelling =
         Track == other.Track || (Track && other.Track && Track->SpellingSeen && other.Track->SpellingSeen &&
@@ -155,6 +155,7 @@ void cMesurePiste::TakeBeatsOf(cMesurePiste& other)
     SignRoomKey = other.SignRoomKey;
     ShortestTicks = other.ShortestTicks;
     Placing = std::exchange(other.Placing, {});
+    TextRoom = sameSpelling ? other.TextRoom : TTextRoom{};
 }
 
 void cMesurePiste::Reindex()

@@ -2,6 +2,7 @@
 
 #include "score/uAccord.h"
 #include "score/uBeatTable.h"
+#include "score/uMesure.h"
 
 #include <cstdint>
 #include <memory>
@@ -71,6 +72,29 @@ public:
         double End = 0;
     };
     TBeatPlacing Placing;
+    // What a cell whose beats carry texts (beat texts, chords, lyrics) and no labels asks of its bar's
+    // width, while the labels above hold: the factor its columns widen by and its row of beat texts
+    // (its track left out), measured for the bar's columns and the room by its end line under the
+    // view's settings (Settings, 0 while it is to be measured). Texts look at their own beats alone,
+    // labels at the notes around them too. It moves with the beats into a track the layout saw spelled
+    // the same, as a chord diagram's width follows the strings.
+    struct TTextRoom
+    {
+        struct TMeasure
+        {
+            uint64_t Settings = 0;
+            int Width = 0;
+            double Shortest = 0;
+            double Exponent = 0;
+            int Clearance = 0;
+            bool operator==(const TMeasure&) const = default;
+        };
+        TMeasure MeasuredAs;
+        double Factor = 1;
+        bool HasRow = false;
+        TBarTextRow Row;
+    };
+    TTextRoom TextRoom;
     // In the current score only: the held beats the undo ring last kept the cell's beats as, and whether
     // the beats changed since. Linking a beat in or out sets it; a command that changes a beat in place
     // marks the cell (MarkChanged) when it tells the ring so. A cell that has not changed is taken for

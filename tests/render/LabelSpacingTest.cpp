@@ -1124,6 +1124,58 @@ TEST_F(LabelSpacingTest, ACellRefilledBeforeTheChangeCountsIsReadAgain)
     }
 }
 
+// A cell of texts alone is measured again only when something its texts follow changed: the settings
+// they are drawn with, or the view (the page view measures lyrics at their least size, the linear view
+// at the lyrics font's). After each change its beats stand where the cell read anew puts them.
+TEST_F(LabelSpacingTest, ACellOfTextsAloneIsMeasuredAgainUnderOtherSettings)
+{
+    // Two texts side by side, which widen the bar, and a syllable under every sixteenth.
+    Build(Cell(), Repeat(S, 16), [](cAccord& beat, int index) {
+        Play(beat, 6, 3);
+        if (index < 2) {
+            beat.Text() = std::make_unique<cTexte>(cTexte{"cresc."});
+        }
+        beat.SetLyric(1, "la");
+    });
+    struct Change
+    {
+        const char* Name;
+        std::function<void()> Before;
+        std::function<void()> After;
+    };
+    // The fonts as the main window holds them, which the preferences change.
+    TFont& textFont = *MainFormLink.FontHolder("FontTxt");
+    TFont& lyricsFont = *MainFormLink.FontHolder("FontLyrics");
+    const TMyFont textSetting = StoredFont(textFont);
+    const TMyFont lyricsSetting = StoredFont(lyricsFont);
+    const Change changes[] = {
+        {"larger text font", [] {}, [&] { textFont.SetSize(14); }},
+        {"texts hidden", [] {}, [] { ParamEcran.AffTxt = false; }},
+        {"linear view", [&] { lyricsFont.SetSize(20); }, [] { Affichage->PageView = 0; }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.Name);
+        ParamEcran = TParamEcran{};
+        SetLiveFont(textFont, textSetting);
+        SetLiveFont(lyricsFont, lyricsSetting);
+        Affichage->PageView = 1;
+        change.Before();
+        LayOut();
+        const std::vector<int> before = BeatPositions(Cell());
+
+        change.After();
+        LayOut();
+        const std::vector<int> after = BeatPositions(Cell());
+        Cell()->ForgetLabels();
+        Cell()->TextRoom = {};
+        LayOut();
+        EXPECT_EQ(after, BeatPositions(Cell()));
+        EXPECT_NE(after, before);
+    }
+    SetLiveFont(textFont, textSetting);
+    SetLiveFont(lyricsFont, lyricsSetting);
+}
+
 // Undo and redo give the cell back beats with or without labels, and other edits leave it alone: each
 // layout after them spaces its sixteenths 15 apart, or as far apart as a "P.M." over each needs.
 TEST_F(LabelSpacingTest, ACellsLabelsFollowUndoRedoAndEditsElsewhere)

@@ -256,6 +256,10 @@ void ForgetEveryLayout(cPartition& score)
         bar->StaggeredLyricRows = 0;
         for (cMesurePiste* cell = bar->FirstCell; cell; cell = cell->NextInBar) {
             cell->ForgetLabels();
+            cell->ShortestTicks = 0;
+            cell->SignRoom = -1;
+            cell->Placing = {};
+            cell->TextRoom = {};
             cell->HasLabels = false;
             cell->HasTexts = false;
             cell->HasLyrics = false;
@@ -489,6 +493,12 @@ const EditCase TextCases[] = {
          test.LeadText(6, 1, "rit.");
          test.LeadText(5, 0, LongBeatText);
          test.LeadText(6, 1, "");
+     }},
+    // A short text made long in place: the cell keeps texts, its columns and its bar's end.
+    {"TextMadeLongInPlace",
+     [](UndoRelayoutTest& test) {
+         test.LeadText(5, 0, "rit.");
+         test.LeadText(5, 0, LongBeatText);
      }},
     {"LongTextOnALinesFirstBar",
      [](UndoRelayoutTest& test) {
