@@ -72,7 +72,7 @@ void ReadLabels(cMesurePiste& cell)
     cell.LabelsOfKept = kept;
     cell.SignRoom = -1;
     cell.Placing = {};
-    cell.TextRoom = {};
+    cell.TextRoom.reset();
     const std::span<cAccord* const> beats = BeatsOf(cell);
     cell.HasLabels = std::any_of(beats.begin(), beats.end(),
                                  [](const cAccord* beat) { return CarriesLabels(*beat, true); });
@@ -556,13 +556,13 @@ void cAffichage::LabelSpacing(cMesure& bar, std::span<cMesurePiste* const> cells
             continue;
         }
         // A cell of texts alone asks what it asked when it was last measured the same way.
-        cMesurePiste::TTextRoom& kept = cell->TextRoom;
+        std::unique_ptr<cMesurePiste::TTextRoom>& kept = cell->TextRoom;
         const cMesurePiste::TTextRoom::TMeasure measuredAs{TextSettingsStamp, columns.Width, columns.Shortest,
                                                            columns.Exponent, hasLabels ? 0 : barEndClearance()};
-        if (!hasLabels && kept.MeasuredAs == measuredAs) {
-            factor = std::max(factor, kept.Factor);
-            if (kept.HasRow) {
-                rows.push_back(kept.Row);
+        if (!hasLabels && kept && kept->MeasuredAs == measuredAs) {
+            factor = std::max(factor, kept->Factor);
+            if (kept->HasRow) {
+                rows.push_back(kept->Row);
                 rows.back().Track = cell->Track;
             }
             continue;
@@ -664,7 +664,10 @@ void cAffichage::LabelSpacing(cMesure& bar, std::span<cMesurePiste* const> cells
         }
         factor = std::max(factor, cellFactor);
         if (!hasLabels) {
-            kept = {measuredAs, cellFactor, textRow.has_value(), textRow.value_or(TBarTextRow{})};
+            if (!kept) {
+                kept = std::make_unique<cMesurePiste::TTextRoom>();
+            }
+            *kept = {measuredAs, cellFactor, textRow.has_value(), textRow.value_or(TBarTextRow{})};
         }
     }
     bar.TextRoom.Settle(factor);

@@ -155,7 +155,8 @@ void cMesurePiste::TakeBeatsOf(cMesurePiste& other)
     SignRoomKey = other.SignRoomKey;
     ShortestTicks = other.ShortestTicks;
     Placing = std::exchange(other.Placing, {});
-    TextRoom = sameSpelling ? other.TextRoom : TTextRoom{};
+    TextRoom = sameSpelling ? std::move(other.TextRoom) : nullptr;
+    other.TextRoom.reset();
 }
 
 void cMesurePiste::Reindex()

@@ -55,9 +55,17 @@ public:
     // moves with the beats into a track the layout saw spelled as the one it was found in.
     int8_t SignRoom = -1;
     int8_t SignRoomKey = 0;
-    // The ticks of the shortest beat (2880 for a cell without beats), read with the labels above.
+    // In the current score only: the held beats the undo ring last kept the cell's beats as, and whether
+    // the beats changed since. Linking a beat in or out sets it; a command that changes a beat in place
+    // marks the cell (MarkChanged) when it tells the ring so. A cell that has not changed is taken for
+    // its held beats without being compared, and an undo leaves it alone where the state given back
+    // shows the same held beats. Held beats are cells of their own, outside any score, which the ring's
+    // states share and never change.
+    bool ChangedSinceKept = false;
+    std::weak_ptr<const cMesurePiste> KeptBeats;
+    // The ticks of the shortest beat (2880 for a cell without beats), read with the labels (LabelsStamp).
     double ShortestTicks = 2880;
-    // How the layout last placed the beats while the labels above hold: the width of the bar's
+    // How the layout last placed the beats while the labels hold: the width of the bar's
     // columns, the bar's shortest ticks and the power the columns grow by, the factor that widened
     // them, and where the last beat ends before widening. A cell placed again the same way keeps its
     // beats where they stand: walking every beat of a large score costs more than the rest of laying
@@ -73,11 +81,12 @@ public:
     };
     TBeatPlacing Placing;
     // What a cell whose beats carry texts (beat texts, chords, lyrics) and no labels asks of its bar's
-    // width, while the labels above hold: the factor its columns widen by and its row of beat texts
+    // width, while the labels hold: the factor its columns widen by and its row of beat texts
     // (its track left out), measured for the bar's columns and the room by its end line under the
-    // view's settings (Settings, 0 while it is to be measured). Texts look at their own beats alone,
-    // labels at the notes around them too. It moves with the beats into a track the layout saw spelled
-    // the same, as a chord diagram's width follows the strings.
+    // view's settings. Texts look at their own beats alone, labels at the notes around them too. Few
+    // cells hold texts alone: it is kept apart, none while it is to be measured. It moves with the
+    // beats into a track the layout saw spelled the same, as a chord diagram's width follows the
+    // strings.
     struct TTextRoom
     {
         struct TMeasure
@@ -94,15 +103,7 @@ public:
         bool HasRow = false;
         TBarTextRow Row;
     };
-    TTextRoom TextRoom;
-    // In the current score only: the held beats the undo ring last kept the cell's beats as, and whether
-    // the beats changed since. Linking a beat in or out sets it; a command that changes a beat in place
-    // marks the cell (MarkChanged) when it tells the ring so. A cell that has not changed is taken for
-    // its held beats without being compared, and an undo leaves it alone where the state given back
-    // shows the same held beats. Held beats are cells of their own, outside any score, which the ring's
-    // states share and never change.
-    bool ChangedSinceKept = false;
-    std::weak_ptr<const cMesurePiste> KeptBeats;
+    std::unique_ptr<TTextRoom> TextRoom;
 
     cMesurePiste() = default;
     cMesurePiste(const cMesurePiste&) = delete;

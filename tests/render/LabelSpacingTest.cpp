@@ -1167,7 +1167,7 @@ TEST_F(LabelSpacingTest, ACellOfTextsAloneIsMeasuredAgainUnderOtherSettings)
         LayOut();
         const std::vector<int> after = BeatPositions(Cell());
         Cell()->ForgetLabels();
-        Cell()->TextRoom = {};
+        Cell()->TextRoom.reset();
         LayOut();
         EXPECT_EQ(after, BeatPositions(Cell()));
         EXPECT_NE(after, before);

@@ -259,7 +259,7 @@ void ForgetEveryLayout(cPartition& score)
             cell->ShortestTicks = 0;
             cell->SignRoom = -1;
             cell->Placing = {};
-            cell->TextRoom = {};
+            cell->TextRoom.reset();
             cell->HasLabels = false;
             cell->HasTexts = false;
             cell->HasLyrics = false;
