@@ -557,8 +557,12 @@ void cAffichage::LabelSpacing(cMesure& bar, std::span<cMesurePiste* const> cells
         }
         // A cell of texts alone asks what it asked when it was last measured the same way.
         std::unique_ptr<cMesurePiste::TTextRoom>& kept = cell->TextRoom;
-        const cMesurePiste::TTextRoom::TMeasure measuredAs{TextSettingsStamp, columns.Width, columns.Shortest,
-                                                           columns.Exponent, hasLabels ? 0 : barEndClearance()};
+        const cMesurePiste::TTextRoom::TMeasure measuredAs{TextSettingsStamp,
+                                                           columns.Width,
+                                                           columns.Shortest,
+                                                           columns.Exponent,
+                                                           hasLabels ? 0 : barEndClearance(),
+                                                           cell->Track->StringCount};
         if (!hasLabels && kept && kept->MeasuredAs == measuredAs) {
             factor = std::max(factor, kept->Factor);
             if (kept->HasRow) {

@@ -83,10 +83,9 @@ public:
     // What a cell whose beats carry texts (beat texts, chords, lyrics) and no labels asks of its bar's
     // width, while the labels hold: the factor its columns widen by and its row of beat texts
     // (its track left out), measured for the bar's columns and the room by its end line under the
-    // view's settings. Texts look at their own beats alone, labels at the notes around them too. Few
-    // cells hold texts alone: it is kept apart, none while it is to be measured. It moves with the
-    // beats into a track the layout saw spelled the same, as a chord diagram's width follows the
-    // strings.
+    // view's settings, with as many strings as a chord diagram then had. Texts look at their own beats
+    // alone, labels at the notes around them too. Few cells hold texts alone: it is kept apart, none
+    // while it is to be measured. It moves with the beats into a track the layout saw spelled the same.
     struct TTextRoom
     {
         struct TMeasure
@@ -96,6 +95,7 @@ public:
             double Shortest = 0;
             double Exponent = 0;
             int Clearance = 0;
+            int Strings = 0;
             bool operator==(const TMeasure&) const = default;
         };
         TMeasure MeasuredAs;

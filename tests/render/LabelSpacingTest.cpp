@@ -1176,6 +1176,30 @@ TEST_F(LabelSpacingTest, ACellOfTextsAloneIsMeasuredAgainUnderOtherSettings)
     SetLiveFont(lyricsFont, lyricsSetting);
 }
 
+// A chord diagram is as wide as its track has strings: a cell of diagrams alone is measured again once
+// its track has other strings, and its beats stand where the cell read anew puts them.
+TEST_F(LabelSpacingTest, ACellOfDiagramsIsMeasuredAgainForAnotherStringCount)
+{
+    Build(Cell(), Repeat(S, 4), [](cAccord& beat, int) {
+        Play(beat, 1, 0);
+        beat.Diagram() = std::make_unique<cDiagramme>();
+        beat.Diagram()->Chord.Name = "C";
+        beat.Diagram()->Chord.Frets = {0, 0, 1, 0, 2, 3, -1, -1};
+    });
+    LayOut();
+    const std::vector<int> sixStrings = BeatPositions(Cell());
+
+    Cell()->Track->StringCount = 4;
+    LayOut();
+    const std::vector<int> fourStrings = BeatPositions(Cell());
+    Cell()->ForgetLabels();
+    Cell()->TextRoom.reset();
+    LayOut();
+    EXPECT_EQ(fourStrings, BeatPositions(Cell()));
+    EXPECT_NE(fourStrings, sixStrings);
+    Cell()->Track->StringCount = 6;
+}
+
 // Undo and redo give the cell back beats with or without labels, and other edits leave it alone: each
 // layout after them spaces its sixteenths 15 apart, or as far apart as a "P.M." over each needs.
 TEST_F(LabelSpacingTest, ACellsLabelsFollowUndoRedoAndEditsElsewhere)
