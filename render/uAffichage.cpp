@@ -96,12 +96,6 @@ bool SoundsTwoNotesOrMore(const cAccord& beat)
     return notes >= 2;
 }
 
-bool CellShowsLabels(cMesurePiste& cell)
-{
-    ReadLabels(cell);
-    return cell.HasLabels || cell.HasTexts;
-}
-
 // A beat's column before any widening is the bar's column width times (ticks / shortest)^q. The beats
 // of a cell mostly share one length, so the power is worked out again only when the length changes:
 // on a large score the power is what placing the beats would otherwise spend most on.
@@ -426,13 +420,12 @@ void cAffichage::LayoutCells(cMesure& bar, std::span<cMesurePiste* const> cells,
 
     // Placed by the durations alone, unless beats carry labels: such a bar is measured and every
     // column widened by one factor, so that beats sounding together stay lined up across rows.
-    // Every drawn cell is read, not only those up to the first with labels: whether the bar is sung
-    // comes from all of them, and a cell left unread would keep what it held before an undo or a
-    // change of its syllables.
-    bool labelled = false;
-    for (cMesurePiste* cell : cells) {
-        labelled = CellShowsLabels(*cell) || labelled;
-    }
+    // Every drawn cell was read (Columns), not only those up to the first with labels: whether the bar
+    // is sung comes from all of them, and a cell left unread would keep what it held before an undo or
+    // a change of its syllables.
+    const bool labelled = std::any_of(cells.begin(), cells.end(), [](const cMesurePiste* cell) {
+        return cell->HasLabels || cell->HasTexts;
+    });
     // Read with the labels above: the lines placed later measure the lyrics of these bars alone.
     bar.Sung =
         std::any_of(cells.begin(), cells.end(), [](const cMesurePiste* cell) { return cell->HasLyrics; });
@@ -482,14 +475,15 @@ void cAffichage::PlaceBeats(cMesure& bar, std::span<cMesurePiste* const> cells, 
     double base = 0;
     for (cMesurePiste* cell : cells) {
         cMesurePiste::TBeatPlacing& placed = cell->Placing;
-        if (placed.Factor != factor || placed.Width != columns.Width || placed.Shortest != columns.Shortest ||
-            placed.Exponent != columns.Exponent) {
+        const cMesurePiste::TBeatPlacing::TPlacedAs placedAs{columns.Width, columns.Shortest, columns.Exponent,
+                                                             factor};
+        if (!(placed.PlacedAs == placedAs)) {
             double t = 0;
             for (cAccord* beat : BeatsOf(*cell)) {
                 beat->LayoutX = Rnd(t * factor);
                 t += columns.Width * power(beat->Ticks);
             }
-            placed = {columns.Width, columns.Shortest, columns.Exponent, factor, t};
+            placed = {placedAs, t};
         }
         base = std::max(base, placed.End);
     }

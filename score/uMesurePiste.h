@@ -72,11 +72,16 @@ public:
     // it out. It moves with the beats, whose places it describes.
     struct TBeatPlacing
     {
-        int Width = 0;
-        double Shortest = 0;
-        double Exponent = 0;
-        // 0 while the beats are to be placed again.
-        double Factor = 0;
+        struct TPlacedAs
+        {
+            // 0 while the beats are to be placed again.
+            int Width = 0;
+            double Shortest = 0;
+            double Exponent = 0;
+            double Factor = 0;
+            bool operator==(const TPlacedAs&) const = default;
+        };
+        TPlacedAs PlacedAs;
         double End = 0;
     };
     TBeatPlacing Placing;

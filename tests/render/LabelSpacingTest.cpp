@@ -95,6 +95,16 @@ protected:
     // The line that ends bar 1 and starts bar 2, where bar 2's number is centred.
     int EndLine() { return Round(Score().FirstBar->Next->LayoutX) + ParamEcran.MargeGaucheLignes; }
 
+    // The cell's beat positions once it is read and measured anew, owing nothing to what an earlier
+    // layout kept of it.
+    std::vector<int> PositionsReadAnew()
+    {
+        Cell()->ForgetLabels();
+        Cell()->TextRoom.reset();
+        LayOut();
+        return BeatPositions(Cell());
+    }
+
     // Paints the cell into the row with the beat positions given.
     void Paint(const std::vector<int>& positions)
     {
@@ -1166,10 +1176,7 @@ TEST_F(LabelSpacingTest, ACellOfTextsAloneIsMeasuredAgainUnderOtherSettings)
         change.After();
         LayOut();
         const std::vector<int> after = BeatPositions(Cell());
-        Cell()->ForgetLabels();
-        Cell()->TextRoom.reset();
-        LayOut();
-        EXPECT_EQ(after, BeatPositions(Cell()));
+        EXPECT_EQ(after, PositionsReadAnew());
         EXPECT_NE(after, before);
     }
     SetLiveFont(textFont, textSetting);
@@ -1192,10 +1199,7 @@ TEST_F(LabelSpacingTest, ACellOfDiagramsIsMeasuredAgainForAnotherStringCount)
     Cell()->Track->StringCount = 4;
     LayOut();
     const std::vector<int> fourStrings = BeatPositions(Cell());
-    Cell()->ForgetLabels();
-    Cell()->TextRoom.reset();
-    LayOut();
-    EXPECT_EQ(fourStrings, BeatPositions(Cell()));
+    EXPECT_EQ(fourStrings, PositionsReadAnew());
     EXPECT_NE(fourStrings, sixStrings);
     Cell()->Track->StringCount = 6;
 }
