@@ -148,6 +148,8 @@ struct TFS_MixTable_Values_UnePiste
     void CopyFrom(const TFS_MixTable_Values_UnePiste& source, TMixList which);
     // The number of a column from mPort to mTremolo; none for the other columns.
     int32_t* Number(TMixList column);
+
+    bool operator==(const TFS_MixTable_Values_UnePiste&) const = default;
 };
 
 // The first and the last of the six level columns, which follow the instrument.

@@ -197,6 +197,32 @@ void ChangeInstrument(cPiste& track, TMixActionQuoi Quoi, int32_t Valeur)
     }
 }
 
+// A track's row: its own fields, and the instrument and levels of its port's main channel.
+TFS_MixTable_Values_UnePiste RowOf(const cPartition& score, const cPiste& track)
+{
+    TFS_MixTable_Values_UnePiste row;
+    row.NumPiste = track.Number;
+    row.View = track.ShownInMultitrack;
+    row.Solo = track.Solo;
+    row.Mute = track.Mute;
+    row.Drum = track.Drum;
+    row.NomPiste = track.Name;
+    row.Port = track.Port;
+    row.Channel = track.Channel;
+    row.ChannelE = track.EffectChannel;
+    if (track.Port >= 1 && track.Port <= MidiPortCount && track.Channel >= 1 &&
+        track.Channel <= MidiChannelCount) {
+        const TChannelEntry& entry =
+            score.Channels[std::size_t(track.Port - 1)][std::size_t(track.Channel - 1)];
+        row.Instrument = entry.Instrument;
+        // The mixer's gauges take three steps per level.
+        const std::array<int32_t, mlCount> levels = EntryLevels(entry);
+        for (std::size_t k = 0; k < mlCount; ++k)
+            *row.Number(TMixList(FirstLevelColumn + int(k))) = levels[k] * 3;
+    }
+    return row;
+}
+
 TTBPopupMenu* CreateMenu(TComponent& owner, const std::string& title, int count, void (*choose)(int))
 {
     auto* menu = new TTBPopupMenu(&owner);
@@ -238,13 +264,27 @@ void RefreshMixerTable()
     if (!Table || !CurrentScore)
         return;
     const cPartition& score = *CurrentScore;
-    Table->Hide();
-    if (Table->NbPistes() != score.TrackCount)
-        Table->SetNbPistes(score.TrackCount);
     const TScrollBar* overview = Affichage ? Affichage->ScrollBarV_Orchestre_Droite : nullptr;
     // The overview's bar stands at 0 for its first track, as the scroll handler counts it, so the
     // mixer's first strip is the track after its position.
-    Table->SetPremNumPiste(overview && overview->Enabled() ? overview->Position() + 1 : 1);
+    const int first = std::clamp(overview && overview->Enabled() ? overview->Position() + 1 : 1, 1,
+                                 std::max(score.TrackCount, 1));
+    // Most refreshes (a bar given back by an undo, a note edited) leave every row as the mixer shows
+    // it: hiding the table and showing it again would repaint every strip for nothing.
+    bool shown = Table->NbPistes() == score.TrackCount && Table->PremNumPiste() == first;
+    for (const cPiste* track = score.FirstTrack; shown && track; track = track->Next)
+        shown = Table->RowValues(track->Number) == RowOf(score, *track);
+    if (shown) {
+        // The same rows may belong to other tracks: an undo gives back copies.
+        for (cPiste* track = score.FirstTrack; track; track = track->Next)
+            Table->TrackRefs[std::size_t(track->Number)] = track;
+        SelectCurrentTrackInMixer();
+        return;
+    }
+    Table->Hide();
+    if (Table->NbPistes() != score.TrackCount)
+        Table->SetNbPistes(score.TrackCount);
+    Table->SetPremNumPiste(first);
     for (cPiste* track = score.FirstTrack; track; track = track->Next)
         FillMixerRow(track, MixAllFields);
     SelectCurrentTrackInMixer();
@@ -264,27 +304,7 @@ void FillMixerRow(cPiste* track, int which)
     const cPartition& score = *CurrentScore;
     if (Table->NbPistes() != score.TrackCount)
         Table->SetNbPistes(score.TrackCount);
-    TFS_MixTable_Values_UnePiste row;
-    row.NumPiste = track->Number;
-    row.View = track->ShownInMultitrack;
-    row.Solo = track->Solo;
-    row.Mute = track->Mute;
-    row.Drum = track->Drum;
-    row.NomPiste = track->Name;
-    row.Port = track->Port;
-    row.Channel = track->Channel;
-    row.ChannelE = track->EffectChannel;
-    if (track->Port >= 1 && track->Port <= MidiPortCount && track->Channel >= 1 &&
-        track->Channel <= MidiChannelCount) {
-        const TChannelEntry& entry =
-            score.Channels[std::size_t(track->Port - 1)][std::size_t(track->Channel - 1)];
-        row.Instrument = entry.Instrument;
-        // The mixer's gauges take three steps per level.
-        const std::array<int32_t, mlCount> levels = EntryLevels(entry);
-        for (std::size_t k = 0; k < mlCount; ++k)
-            *row.Number(TMixList(FirstLevelColumn + int(k))) = levels[k] * 3;
-    }
-    Table->SetRowValues(track->Number, row, TMixList(which));
+    Table->SetRowValues(track->Number, RowOf(score, *track), TMixList(which));
     if (track->Number >= 1 && track->Number <= MaxTracks)
         Table->TrackRefs[std::size_t(track->Number)] = track;
     UpdateMixerPanelMargin();

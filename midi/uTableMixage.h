@@ -25,7 +25,8 @@ constexpr int MixAllFields = mMixLine;
 constexpr int MixTrackNameField = mNomPiste;
 
 // Sets the mixer's track count and first shown track (the overview's first row while its vertical
-// scroll bar is enabled, else track 1), refills every row and selects the cursor's track.
+// scroll bar is enabled, else track 1), refills every row unless it shows them all already, and
+// selects the cursor's track.
 void RefreshMixerTable();
 // Highlights the cursor's track.
 void SelectCurrentTrackInMixer();

@@ -338,6 +338,68 @@ TEST_F(MixerGlueTest, RefreshTakesTheTracksAndTheOverviewsFirstRow)
     }
 }
 
+// A refresh leaves a mixer that already shows every row as it is; after each change in turn, the
+// mixer shows what one filled afresh shows.
+TEST_F(MixerGlueTest, ARefreshShowsWhatAFreshMixerShows)
+{
+    TScrollBar bar(nullptr);
+    bar.SetKind(sbVertical);
+    cPartition& score = *CurrentScore;
+    struct Case
+    {
+        const char* Name;
+        void (*Change)(cPartition&, TScrollBar&);
+    };
+    const Case cases[] = {
+        {"nothing", [](cPartition&, TScrollBar&) {}},
+        {"a name", [](cPartition& s, TScrollBar&) { s.Tracks[4]->Name = "Horn"; }},
+        {"the level of track 2's channel", [](cPartition& s, TScrollBar&) { s.Channels[1][4].Volume = 5; }},
+        {"track 2's channel", [](cPartition& s, TScrollBar&) { s.Tracks[2]->Channel = 6; }},
+        {"the last track removed", [](cPartition& s, TScrollBar&) { s.DeleteTrack(s.Tracks[5]); }},
+        {"a track added",
+         [](cPartition& s, TScrollBar&) { s.InitTrack(s.InsertTrackAfter(s.LastTrack()), false); }},
+        // An undo gives back copies of the tracks, whose rows are the same.
+        {"the last track replaced by its like",
+         [](cPartition& s, TScrollBar&) {
+             const std::string name = s.Tracks[5]->Name;
+             s.DeleteTrack(s.Tracks[5]);
+             cPiste* like = s.InsertTrackAfter(s.LastTrack());
+             s.InitTrack(like, false);
+             like->Name = name;
+         }},
+        {"the overview scrolled",
+         [](cPartition&, TScrollBar& b) {
+             b.SetParams(2, 0, 4);
+             b.SetEnabled(true);
+         }},
+    };
+    Affichage->ScrollBarV_Orchestre_Droite = &bar;
+    bar.SetEnabled(false);
+    RefreshMixerTable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Change(score, bar);
+        RefreshMixerTable();
+        TFS_MixTable fresh(nullptr);
+        fresh.SetBounds(0, 0, 200, 110);
+        SetMixerTable(&fresh);
+        RefreshMixerTable();
+        SetMixerTable(table.get());
+
+        ASSERT_EQ(table->NbPistes(), fresh.NbPistes());
+        EXPECT_EQ(table->PremNumPiste(), fresh.PremNumPiste());
+        EXPECT_EQ(table->SelectedPiste(), fresh.SelectedPiste());
+        for (int t = 1; t <= fresh.NbPistes(); ++t) {
+            SCOPED_TRACE(t);
+            EXPECT_TRUE(table->RowValues(t) == fresh.RowValues(t));
+            EXPECT_EQ(table->TrackRefs[std::size_t(t)], score.Tracks[t]);
+        }
+        ASSERT_EQ(table->StripCount(), fresh.StripCount());
+        for (int strip = 1; strip <= fresh.StripCount(); ++strip)
+            EXPECT_TRUE(table->Strip(strip)->Values() == fresh.Strip(strip)->Values()) << "strip " << strip;
+    }
+}
+
 TEST_F(MixerGlueTest, ARowTakesTheTrackAndItsChannelOnTheGaugeScale)
 {
     RefreshMixerTable();
