@@ -281,14 +281,15 @@ void RefreshMixerTable()
         SelectCurrentTrackInMixer();
         return;
     }
-    Table->Hide();
+    // Held rather than hidden: showing the strips again costs the window more than their painting.
+    Table->LockDrawing();
     if (Table->NbPistes() != score.TrackCount)
         Table->SetNbPistes(score.TrackCount);
     Table->SetPremNumPiste(first);
     for (cPiste* track = score.FirstTrack; track; track = track->Next)
         FillMixerRow(track, MixAllFields);
     SelectCurrentTrackInMixer();
-    Table->Show();
+    Table->UnlockDrawing();
 }
 
 void SelectCurrentTrackInMixer()

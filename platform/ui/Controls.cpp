@@ -313,6 +313,19 @@ void TWinControl::PaintTo(TBitmap& Picture) const
     SetBitmapImage(Picture, Impl().Widget().grab().toImage());
 }
 
+void TWinControl::LockDrawing()
+{
+    if (drawingLocks++ == 0)
+        Impl().Widget().setUpdatesEnabled(false);
+}
+
+void TWinControl::UnlockDrawing()
+{
+    // Updates enabled again ask for the whole widget to be painted.
+    if (drawingLocks > 0 && --drawingLocks == 0)
+        Impl().Widget().setUpdatesEnabled(true);
+}
+
 int TWinControl::PopupOpacity() const
 {
     return qRound(Impl().Widget().windowOpacity() * 255);

@@ -308,6 +308,10 @@ public:
 
     // Makes Picture the control as it shows now, its children included, at its size.
     void PaintTo(TBitmap& Picture) const;
+    // Holds back the painting of the control and its children while a batch of changes is made;
+    // when the last lock goes, the control is painted once, whole. Locks nest.
+    void LockDrawing();
+    void UnlockDrawing();
 
     // A popup's opacity, from 0 (not seen) to 255 (opaque, as it starts).
     int PopupOpacity() const;
@@ -379,6 +383,7 @@ private:
     std::vector<TControl*> controls;
     bool aligning = false;
     TRect insets;
+    int drawingLocks = 0;
     bool dockSite = false;
     bool useDockManager = false;
     std::unique_ptr<TDockTree> dockManager;

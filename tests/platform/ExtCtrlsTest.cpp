@@ -77,6 +77,41 @@ TEST(PaintBox, PaintsWhenAskedAndKeepsWhatIsDrawnBetweenPaints)
     EXPECT_EQ(box->Canvas().Pixels(25, 25), clRed);
 }
 
+TEST(PaintBox, WaitsForTheLastLockOfItsParentsDrawing)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 200);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(0, 0, 100, 100);
+    auto* box = new TPaintBox(panel);
+    box->SetParent(panel);
+    box->SetBounds(10, 10, 50, 50);
+    // Beside the panel: the window paints both in one pass.
+    auto* witness = new TPaintBox(&form);
+    witness->SetParent(&form);
+    witness->SetBounds(120, 120, 50, 50);
+    int paints = 0;
+    int witnessPaints = 0;
+    box->OnPaint = [&](TObject*) { ++paints; };
+    witness->OnPaint = [&](TObject*) { ++witnessPaints; };
+    form.Show();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return paints >= 1 && witnessPaints >= 1; }));
+
+    panel->LockDrawing();
+    panel->LockDrawing();
+    paints = 0;
+    box->Invalidate();
+    panel->UnlockDrawing();
+    witnessPaints = 0;
+    witness->Invalidate();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return witnessPaints >= 1; }));
+    EXPECT_EQ(paints, 0);
+
+    panel->UnlockDrawing();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return paints >= 1; }));
+}
+
 TEST(Shape, FillsWithItsBrushInsideItsPen)
 {
     TForm form(nullptr);
