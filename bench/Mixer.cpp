@@ -27,13 +27,17 @@ void DropMixer(std::unique_ptr<TFS_MixTable>& table)
 
 // Filling the mixer from a score of 256 tracks, as a loaded score or an undo does: every row's values
 // stored, the shown strips written and the name column fitted. The mixer is tall enough for its 100
-// strips.
+// strips. A mixer that shows every row already is left as it is, so each round changes its first row.
 void BM_FillMixer256Tracks(benchmark::State& state)
 {
     UseWorld(4, 256);
     auto table = FilledMixer(100);
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        table->SetRowValues(1, TFS_MixTable_Values_UnePiste{}, mNomPiste);
+        state.ResumeTiming();
         RefreshMixerTable();
+    }
     DropMixer(table);
 }
 BENCHMARK(BM_FillMixer256Tracks)->Unit(benchmark::kMillisecond);
