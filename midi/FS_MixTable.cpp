@@ -454,5 +454,8 @@ void TFS_MixTable::SetTranslatedTexts(const std::vector<std::string>& texts)
             break;
         }
     }
+    // The instrument labels shown hold the shared texts of the language before.
+    for (std::size_t i = 0; i < strips.size(); ++i)
+        LoadStrip(strips[i], premNumPiste + int(i), mInstrument);
     LayoutTitles();
 }

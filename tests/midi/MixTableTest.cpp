@@ -228,6 +228,26 @@ TEST_F(MixTableTest, HeadingsAndInstrumentNamesShowWhole)
     EXPECT_EQ(heading.Width(), 140);
 }
 
+TEST_F(MixTableTest, AnotherLanguageShowsAtOnceInTheInstrumentLabels)
+{
+    const std::string drumsBefore = MixTextDrums;
+    table->SetNbPistes(2);
+    TFS_MixTable_Values_UnePiste drums;
+    drums.NumPiste = 1;
+    drums.Drum = 1;
+    drums.Instrument = 30;
+    table->SetRowValues(1, drums, mMixLine);
+    const TControl& instrument = *table->Strip(1)->ColumnControl(mInstrument);
+    // The 26th text is the drum tracks' word.
+    std::vector<std::string> texts(26);
+    for (const char* word : {"Kit", "Batterie"}) {
+        texts[25] = word;
+        table->SetTranslatedTexts(texts);
+        EXPECT_EQ(instrument.Caption(), std::string(" 30 - ") + word + " 30");
+    }
+    MixTextDrums = drumsBefore;
+}
+
 TEST_F(MixTableTest, ShortNamesLeaveTheNameTitleWhole)
 {
     table->SetNbPistes(2);
