@@ -376,11 +376,12 @@ TParamEcran SettingsWithoutMetrics(TParamEcran p)
 void cAffichage::NoticeTextSettings()
 {
     const TParamEcran& p = ParamEcran;
-    TTextSettings settings{SettingsWithoutMetrics(p),
-                           {HolderFontSetting("FontTxt", p.FontTxt), HolderFontSetting("FontAcc", p.FontAcc),
-                            HolderFontSetting("FontLyrics", p.FontLyrics), HolderFontSetting("FontNum", p.FontNum),
-                            HolderFontSetting("FontRenv", p.FontRenv), HolderFontSetting("FontNotes", p.FontNotes)},
-                           PageView};
+    TTextSettings settings{
+        SettingsWithoutMetrics(p),
+        {HolderFontSetting("FontTxt", p.FontTxt), HolderFontSetting("FontAcc", p.FontAcc),
+         HolderFontSetting("FontLyrics", p.FontLyrics), HolderFontSetting("FontNum", p.FontNum),
+         HolderFontSetting("FontRenv", p.FontRenv), HolderFontSetting("FontNotes", p.FontNotes)},
+        PageView};
     if (TextSettingsStamp != 0 && settings == TextSettingsSeen) {
         return;
     }
@@ -388,7 +389,7 @@ void cAffichage::NoticeTextSettings()
     TextSettingsStamp = NewEditStamp();
 }
 
-cAffichage::TBarColumns cAffichage::Columns(const cMesure& bar, std::span<cMesurePiste* const> cells) const
+TBarColumns cAffichage::Columns(const cMesure& bar, std::span<cMesurePiste* const> cells) const
 {
     double p = ParamEcran.CoefPImp - 1;
     // Strictly proportional spacing lines up the beats that sound together in different rows.
@@ -475,8 +476,7 @@ void cAffichage::PlaceBeats(cMesure& bar, std::span<cMesurePiste* const> cells, 
     double base = 0;
     for (cMesurePiste* cell : cells) {
         cMesurePiste::TBeatPlacing& placed = cell->Placing;
-        const cMesurePiste::TBeatPlacing::TPlacedAs placedAs{columns.Width, columns.Shortest, columns.Exponent,
-                                                             factor};
+        const cMesurePiste::TBeatPlacing::TPlacedAs placedAs{columns, factor};
         if (!(placed.PlacedAs == placedAs)) {
             double t = 0;
             for (cAccord* beat : BeatsOf(*cell)) {
@@ -551,12 +551,8 @@ void cAffichage::LabelSpacing(cMesure& bar, std::span<cMesurePiste* const> cells
         }
         // A cell of texts alone asks what it asked when it was last measured the same way.
         std::unique_ptr<cMesurePiste::TTextRoom>& kept = cell->TextRoom;
-        const cMesurePiste::TTextRoom::TMeasure measuredAs{TextSettingsStamp,
-                                                           columns.Width,
-                                                           columns.Shortest,
-                                                           columns.Exponent,
-                                                           hasLabels ? 0 : barEndClearance(),
-                                                           cell->Track->StringCount};
+        const cMesurePiste::TTextRoom::TMeasure measuredAs{
+            TextSettingsStamp, columns, hasLabels ? 0 : barEndClearance(), cell->Track->StringCount};
         if (!hasLabels && kept && kept->MeasuredAs == measuredAs) {
             factor = std::max(factor, kept->Factor);
             if (kept->HasRow) {

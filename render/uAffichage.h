@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/uRowStack.h"
+#include "score/uMesure.h"
 
 #include <array>
 #include <cstdint>
@@ -237,13 +238,6 @@ private:
     // being the y of the line and x0 its horizontal offset.
     void PaintRows(cMesure* first, const cMesure* end, int top, int x0);
     cPiste* DrawnTrack(int n) const;
-    // A beat's column before any widening is Width x (its ticks / Shortest)^Exponent.
-    struct TBarColumns
-    {
-        int Width;
-        double Shortest;
-        double Exponent;
-    };
     // The drawn cells of a bar, in bar order.
     std::vector<cMesurePiste*> DrawnCells(const cMesure& bar) const;
     TBarColumns Columns(const cMesure& bar, std::span<cMesurePiste* const> cells) const;

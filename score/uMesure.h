@@ -8,6 +8,16 @@ class cMesure;
 class cMesurePiste;
 class cPiste;
 
+// A bar's columns as a layout works them out: a beat's column before any widening is Width x (its
+// ticks / Shortest)^Exponent.
+struct TBarColumns
+{
+    int Width = 0;
+    double Shortest = 0;
+    double Exponent = 0;
+    bool operator==(const TBarColumns&) const = default;
+};
+
 // The beat texts of one drawn track in a bar, as a layout measured them from the start of the bar's
 // content before any widening (pixels on screen, print units on paper): where the first thing of the
 // texts' row stands (a text, or a chord diagram standing as high), and the row's last text, which may

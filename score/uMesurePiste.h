@@ -65,19 +65,16 @@ public:
     std::weak_ptr<const cMesurePiste> KeptBeats;
     // The ticks of the shortest beat (2880 for a cell without beats), read with the labels (LabelsStamp).
     double ShortestTicks = 2880;
-    // How the layout last placed the beats while the labels hold: the width of the bar's
-    // columns, the bar's shortest ticks and the power the columns grow by, the factor that widened
-    // them, and where the last beat ends before widening. A cell placed again the same way keeps its
-    // beats where they stand: walking every beat of a large score costs more than the rest of laying
-    // it out. It moves with the beats, whose places it describes.
+    // How the layout last placed the beats while the labels hold: the bar's columns, the factor that
+    // widened them, and where the last beat ends before widening. A cell placed again the same way
+    // keeps its beats where they stand: walking every beat of a large score costs more than the rest
+    // of laying it out. It moves with the beats, whose places it describes.
     struct TBeatPlacing
     {
         struct TPlacedAs
         {
+            TBarColumns Columns;
             // 0 while the beats are to be placed again.
-            int Width = 0;
-            double Shortest = 0;
-            double Exponent = 0;
             double Factor = 0;
             bool operator==(const TPlacedAs&) const = default;
         };
@@ -96,9 +93,7 @@ public:
         struct TMeasure
         {
             uint64_t Settings = 0;
-            int Width = 0;
-            double Shortest = 0;
-            double Exponent = 0;
+            TBarColumns Columns;
             int Clearance = 0;
             int Strings = 0;
             bool operator==(const TMeasure&) const = default;
