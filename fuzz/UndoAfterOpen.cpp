@@ -108,7 +108,10 @@ bool MakeStep(TStep step, int argument)
         if (score.TrackCount == 1) {
             return false;
         }
-        ChangeGrid(score, 1, track == 1 ? 2 : 1, [&] { score.DeleteTrack(score.Tracks[track]); });
+        ChangeGrid(score, 1, track == 1 ? 2 : 1, [&] {
+            UndoRedo->TakeBeatsOfDeleted(*score.Tracks[track]);
+            score.DeleteTrack(score.Tracks[track]);
+        });
         return true;
     case stInsertTrack:
         if (score.TrackCount == MaxTracks) {

@@ -593,6 +593,8 @@ void cPartition::DeleteCurrentTrack()
     StopPlaying();
     cPiste* const doomed = CursorCell->Track;
     const int remaining = CursorTrackNumber == TrackCount ? CursorTrackNumber - 1 : CursorTrackNumber;
+    // The ring takes the track's beats, which an undo gives back rather than copies of its held beats.
+    UndoRedo->TakeBeatsOfDeleted(*doomed);
     {
         TLyricsTrackKeeper lyrics(*this);
         lyrics.Forget(doomed);

@@ -376,23 +376,30 @@ bool ValuesBesideBarsEqual(const cSnapshot& state, const cPartition& score)
     return true;
 }
 
-using TMovingBeats = std::vector<std::pair<const cMesurePiste*, std::unique_ptr<cMesurePiste>>>;
+// Moves the cell's beats, with what the layout read of them, out to the list as the held beats they
+// equal. Running out of memory throws std::bad_alloc before anything moves.
+void TakeBeatsOutOf(cMesurePiste& cell, std::shared_ptr<const cMesurePiste> held, TBeatsOfHeldList& to)
+{
+    auto beats = std::make_unique<cMesurePiste>();
+    to.push_back({std::move(held), nullptr});
+    beats->TakeBeatsOf(cell);
+    to.back().Beats = std::move(beats);
+}
 
 // Gives the score's cell the beats of the held beats: the score's own beats that equal them when they
 // are among the moving ones, else copies.
-void TakeBeatsFor(cMesurePiste& cell, const cMesurePiste& held, TMovingBeats& moving)
+void TakeBeatsFor(cMesurePiste& cell, const cMesurePiste& held, TBeatsOfHeldList& moving)
 {
-    auto found =
-        std::lower_bound(moving.begin(), moving.end(), &held, [](const auto& entry, const cMesurePiste* h) {
-            return std::less<>()(entry.first, h);
-        });
+    auto found = std::lower_bound(
+        moving.begin(), moving.end(), &held,
+        [](const TBeatsOfHeld& entry, const cMesurePiste* h) { return std::less<>()(entry.Held.get(), h); });
     // Cells of equal held beats may have moved more than once.
-    while (found != moving.end() && found->first == &held && !found->second) {
+    while (found != moving.end() && found->Held.get() == &held && !found->Beats) {
         ++found;
     }
-    if (found != moving.end() && found->first == &held) {
-        cell.TakeBeatsOf(*found->second);
-        found->second.reset();
+    if (found != moving.end() && found->Held.get() == &held) {
+        cell.TakeBeatsOf(*found->Beats);
+        found->Beats.reset();
     } else {
         cell.DeleteAllBeats();
         cell.AppendCopiesOf(held);
@@ -406,7 +413,7 @@ struct TBarLines
     static int Count(const cPartition& score) { return score.BarCount; }
     static int Count(const cSnapshot& state) { return state.BarCount; }
     static cMesure* Line(const cPartition& score, int i) { return score.Bars[std::size_t(i)]; }
-    static const cMesurePiste* Next(const cMesurePiste& cell) { return cell.NextInBar; }
+    template <class Cell> static Cell* Next(Cell& cell) { return cell.NextInBar; }
     static THeldOrigin OriginIn(const cSnapshot& state, int line, int across)
     {
         return state.Cells[std::size_t(line)]->OriginOf(std::size_t(across - 1));
@@ -432,6 +439,7 @@ struct TTrackLines
     static int Count(const cPartition& score) { return score.TrackCount; }
     static int Count(const cSnapshot& state) { return state.TrackCount; }
     static cPiste* Line(const cPartition& score, int i) { return score.Tracks[std::size_t(i)]; }
+    template <class Cell> static Cell* Next(Cell& cell) { return cell.NextInTrack; }
     static cPiste* AddAfter(cPartition& score, cPiste* line)
     {
         return line ? score.InsertTrackAfter(line) : score.InsertTrackBefore(nullptr);
@@ -533,11 +541,29 @@ TLineFit PlanTrackFit(const cSnapshot& state, const cPartition& score, const TKe
     return {head, std::min(tail, common - head)};
 }
 
+// Before the line's cells go from the score: the beats of those the ring keeps move out to the list, for
+// this restore or a later one to give back. Running out of memory leaves the others to go with their
+// cells.
+template <class Lines, class Line> void TakeKeptBeatsOf(Line& line, TBeatsOfHeldList& to)
+{
+    try {
+        for (cMesurePiste* cell = line.FirstCell; cell; cell = Lines::Next(*cell)) {
+            if (std::shared_ptr<const cMesurePiste> held = KeptBeatsOf(*cell)) {
+                TakeBeatsOutOf(*cell, std::move(held), to);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        // The beats not moved out go with their cells, as they would without the list.
+    }
+}
+
 // Gives the score as many lines as the state, where the state has lines (bars or tracks) the score has
 // not or lacks some it has, and as many the other way: between the lines at the start and at the end
 // of the score that show the state's held beats already, lines are added or deleted. The lines around
-// keep their cells and beats where they are, rather than every cell moving into a grid made anew.
-template <class Lines> void FitLinesTo(const cSnapshot& state, cPartition& score, TLineFit fit)
+// keep their cells and beats where they are, rather than every cell moving into a grid made anew. The
+// beats of the deleted lines' cells that the ring keeps move out to the list.
+template <class Lines>
+void FitLinesTo(const cSnapshot& state, cPartition& score, TLineFit fit, TBeatsOfHeldList& moving)
 {
     const int count = Lines::Count(state);
     // The table of lines is made again once all have been added or deleted.
@@ -546,6 +572,7 @@ template <class Lines> void FitLinesTo(const cSnapshot& state, cPartition& score
     score.BulkLoad = 1;
     while (Lines::Count(score) > count) {
         auto* after = next->Next;
+        TakeKeptBeatsOf<Lines>(*next, moving);
         Lines::Delete(score, next);
         next = after;
     }
@@ -615,10 +642,14 @@ void ReadBeforeRestoring(const cSnapshot& state, const cPartition& score, const 
 // The held beats of the bars visited that are still in a file's records are read before the score is
 // touched: running out of memory for them (std::bad_alloc) leaves the score as it was.
 //
+// The beats of cells deleted before (deleted) move in where the state shows their held beats; those of
+// cells the restore deletes or moves and gives no place are left there in their stead.
+//
 // Returns the bars whose values or cells' beats the restore changed, for the view to lay out again, or
 // nothing when the grid, a track or the score's own values changed, which may move every bar.
 std::optional<std::vector<cMesure*>> RestoreState(const cSnapshot& state, cPartition& score,
-                                                  bool unchangedSinceKept, TKeptPlaces places)
+                                                  bool unchangedSinceKept, TKeptPlaces places,
+                                                  TBeatsOfHeldList& deleted)
 {
     const bool gridStays = state.BarCount == score.BarCount && state.TrackCount == score.TrackCount;
     std::optional<std::vector<cMesure*>> changedBars;
@@ -633,6 +664,9 @@ std::optional<std::vector<cMesure*>> RestoreState(const cSnapshot& state, cParti
     if (!unchangedSinceKept) {
         MarkUnequalCells(score, places);
     }
+    // The beats that move, by the held beats they equal.
+    TBeatsOfHeldList moving = std::move(deleted);
+    deleted.clear();
     // Bars or tracks added or deleted, not both. The bars that stay keep their places.
     const bool tracksFit = state.BarCount == score.BarCount && state.TrackCount != score.TrackCount;
     // The tracks at the start and at the end that a fit of the tracks left where they are: every cell
@@ -641,14 +675,14 @@ std::optional<std::vector<cMesure*>> RestoreState(const cSnapshot& state, cParti
     if (tracksFit) {
         fit = PlanTrackFit(state, score, places);
         ReadAcrossTrackFit(state, score, places, fit);
-        FitLinesTo<TTrackLines>(state, score, fit);
+        FitLinesTo<TTrackLines>(state, score, fit, moving);
         // The cells of the tracks that stay are still kept where the state shows them, by their
         // tracks' places there; those of the tracks added have none.
         places = places.AcrossTrackChanges();
     } else {
         ReadBeforeRestoring(state, score, places);
         if (state.TrackCount == score.TrackCount && state.BarCount != score.BarCount) {
-            FitLinesTo<TBarLines>(state, score, PlanFit<TBarLines>(state, score, places));
+            FitLinesTo<TBarLines>(state, score, PlanFit<TBarLines>(state, score, places), moving);
         }
     }
     const bool sameGrid = state.BarCount == score.BarCount && state.TrackCount == score.TrackCount;
@@ -711,9 +745,8 @@ std::optional<std::vector<cMesure*>> RestoreState(const cSnapshot& state, cParti
         }
     };
 
-    // The beats that move, by the held beats they equal; a cell whose beats stay is marked. Whether
-    // they stay is found without reading held beats still in a file's records.
-    TMovingBeats moving;
+    // The beats of the cells whose beats do not stay move out too; a cell whose beats stay is marked.
+    // Whether they stay is found without reading held beats still in a file's records.
     std::vector<char> stays;
     forEachBar([&](int i, const cMesure&) {
         for (const auto& [cell, track] : barCells) {
@@ -723,17 +756,15 @@ std::optional<std::vector<cMesure*>> RestoreState(const cSnapshot& state, cParti
                 stay = kept.Source && kept == state.Cells[i]->OriginOf(std::size_t(track - 1));
             }
             stays.push_back(stay);
-            const std::shared_ptr<const cMesurePiste> held =
-                stay ? nullptr : KeptBeatsOf(*cell, places.AtPlace(*cell));
-            if (held) {
-                auto beats = std::make_unique<cMesurePiste>();
-                beats->TakeBeatsOf(*cell);
-                moving.emplace_back(held.get(), std::move(beats));
+            if (std::shared_ptr<const cMesurePiste> held =
+                    stay ? nullptr : KeptBeatsOf(*cell, places.AtPlace(*cell))) {
+                TakeBeatsOutOf(*cell, std::move(held), moving);
             }
         }
     });
-    std::sort(moving.begin(), moving.end(),
-              [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+    std::sort(moving.begin(), moving.end(), [](const TBeatsOfHeld& a, const TBeatsOfHeld& b) {
+        return std::less<>()(a.Held.get(), b.Held.get());
+    });
 
     cPartition::CopyAllButBeats(state, score);
     if (!sameGrid) {
@@ -768,6 +799,8 @@ std::optional<std::vector<cMesure*>> RestoreState(const cSnapshot& state, cParti
     });
     // A restore that moved the wrong beats would give back a score that never was.
     assert(state == score);
+    std::erase_if(moving, [](const TBeatsOfHeld& entry) { return !entry.Beats; });
+    deleted = std::move(moving);
     return changedBars;
 }
 
@@ -789,6 +822,8 @@ void cUndoRedo::Clear()
     }
     Prepared.reset();
     KeptSnapshot = nullptr;
+    Deleted.clear();
+    DeletedForPush = false;
     Count = 0;
     Undone = 0;
 }
@@ -877,6 +912,9 @@ void cUndoRedo::DropRedoStates()
 
 void cUndoRedo::PushSnapshot(bool force, TChangedCells changed)
 {
+    if (!std::exchange(DeletedForPush, false)) {
+        Deleted.clear();
+    }
     if (Config->NoUndoRedo && !force) {
         return;
     }
@@ -920,6 +958,17 @@ void cUndoRedo::MarkChangedCellsOf(const cPiste& track)
             cell->MarkChanged();
         }
     }
+}
+
+void cUndoRedo::TakeBeatsOfDeleted(cPiste& track)
+{
+    Deleted.clear();
+    DeletedForPush = false;
+    if (Config->NoUndoRedo || Count == 0 || !KeepsCellsOf(*CurrentScore)) {
+        return;
+    }
+    TakeKeptBeatsOf<TTrackLines>(track, Deleted);
+    DeletedForPush = true;
 }
 
 void cUndoRedo::RecoverFromLowMemory()
@@ -1024,8 +1073,9 @@ bool cUndoRedo::Restore(int slot)
     const cSnapshot& state = *Snapshots[slot];
     std::optional<std::vector<cMesure*>> changedBars;
     try {
-        changedBars =
-            RestoreState(state, score, KeepsCellsOf(score), KeptPlacesOf(score, Snapshots[Undone + 1].get()));
+        changedBars = RestoreState(state, score, KeepsCellsOf(score),
+                                   KeptPlacesOf(score, Snapshots[Undone + 1].get()), Deleted);
+        DeletedForPush = false;
     } catch (const std::bad_alloc&) {
         // The score stays as it was; the ring starts again from it if memory allows.
         RecoverFromLowMemory();

@@ -9,10 +9,19 @@
 #include <vector>
 
 class cCellRecords;
+class cMesurePiste;
 class cPartition;
 class cPiste;
 class cSnapshot;
 class TKeptPlaces;
+
+// Beats out of the score's cells, with the held beats of the ring they equal.
+struct TBeatsOfHeld
+{
+    std::shared_ptr<const cMesurePiste> Held;
+    std::unique_ptr<cMesurePiste> Beats;
+};
+using TBeatsOfHeldList = std::vector<TBeatsOfHeld>;
 
 // What an edit tells the undo ring of the cells whose beats it changed: nothing, so that every cell
 // is compared with the state before, or that it marked each of them (cMesurePiste::MarkChanged).
@@ -63,6 +72,9 @@ public:
     // its cells that differ from the held beats the ring keeps them as, so that its push can tell the
     // ring that it marked them (ccMarked) and no cell of another track is compared.
     static void MarkChangedCellsOf(const cPiste& track);
+    // Before a command deletes the track: while the ring keeps the score's cells, it takes the beats
+    // of the track's cells it keeps, for an undo that gives the track back.
+    void TakeBeatsOfDeleted(cPiste& track);
     void StoreCursor();
     void Undo();
     void Redo();
@@ -86,6 +98,12 @@ public:
 private:
     // The state PrepareRestart took, until Restart uses it.
     std::unique_ptr<cSnapshot> Prepared;
+    // The beats of cells that the last change deleted from the score, while the ring kept them: an undo
+    // that gives those cells back moves these in, with what the layout read of them, rather than copy
+    // the held beats and read them all again. They go with the change after that one; those a command
+    // deleted, with the change after its push (DeletedForPush).
+    TBeatsOfHeldList Deleted;
+    bool DeletedForPush = false;
     // The score, its edit count, its grid's and its tracks' counts when the ring last took or gave
     // back all its cells, and the state whose held beats its cells were then kept as, cell for cell
     // (the state the ring shows, or the state PrepareRestart took), with the marks each bar and each

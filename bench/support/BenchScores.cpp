@@ -107,6 +107,7 @@ void DeleteTrack(int track)
     score.SetCursorBeat(1);
     score.SetCursorString(1);
     UndoRedo->StoreCursor();
+    UndoRedo->TakeBeatsOfDeleted(*score.Tracks[track]);
     score.DeleteTrack(score.Tracks[track]);
     Affichage->LastCursorCell = nullptr;
     Affichage->CountVisibleTracks();

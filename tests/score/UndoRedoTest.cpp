@@ -588,7 +588,7 @@ struct RestoreCase
     void (*Change)(cPartition& score);
 };
 
-class UndoRestoreTest : public UndoSharingTest, public testing::WithParamInterface<RestoreCase>
+class NoteInEveryCellTest : public UndoSharingTest
 {
 protected:
     void SetUp() override
@@ -601,6 +601,10 @@ protected:
         }
         UndoRedo->Restart();
     }
+};
+
+class UndoRestoreTest : public NoteInEveryCellTest, public testing::WithParamInterface<RestoreCase>
+{
 };
 
 // The first beats of the score's cells that hold a note on string 1, by its fret.
@@ -691,6 +695,91 @@ INSTANTIATE_TEST_SUITE_P(
                         }
                     }}),
     [](const auto& info) { return CaseName(info.param.Name); });
+
+// A line deleted, undone, redone and undone again on the grid with a note in every cell. The beats of
+// the cells a deletion takes out, the track's command's or the redo's, wait in the ring, which gives
+// the very beats back on the undo rather than copies of its held beats: the beats in use stay as many
+// throughout. Without the command's word the first undo copies.
+struct DeletedLineCase
+{
+    const char* Name;
+    void (*Delete)(cPartition& score);
+    bool TakenByTheCommand;
+};
+
+class UndoAcrossADeletedLineTest : public NoteInEveryCellTest,
+                                   public testing::WithParamInterface<DeletedLineCase>
+{
+};
+
+// Track 2 deleted as its command deletes it, the ring taking its beats first.
+void DeleteTheSecondTrackByItsCommand(cPartition& score)
+{
+    UndoRedo->TakeBeatsOfDeleted(*score.Tracks[2]);
+    score.DeleteTrack(score.Tracks[2]);
+}
+
+TEST_P(UndoAcrossADeletedLineTest, UndoGivesBackTheBeatsTheDeletionTookOut)
+{
+    const auto before = CopyOf(Score());
+    const std::map<int, const cAccord*> beatsBefore = BeatsByFret(Score());
+    const std::size_t inUse = TObjectPool<cAccord>::InUse();
+    Edit(GetParam().Delete);
+    if (GetParam().TakenByTheCommand) {
+        EXPECT_EQ(TObjectPool<cAccord>::InUse(), inUse);
+    }
+    UndoRedo->Undo();
+    EXPECT_TRUE(Score() == *before);
+    EXPECT_EQ(TObjectPool<cAccord>::InUse(), inUse);
+    const std::map<int, const cAccord*> beatsUndone = BeatsByFret(Score());
+    if (GetParam().TakenByTheCommand) {
+        EXPECT_EQ(beatsUndone, beatsBefore);
+    }
+
+    UndoRedo->Redo();
+    EXPECT_EQ(TObjectPool<cAccord>::InUse(), inUse);
+    UndoRedo->Undo();
+    EXPECT_TRUE(Score() == *before);
+    ExpectConsistentGrid(Score());
+    EXPECT_EQ(TObjectPool<cAccord>::InUse(), inUse);
+    EXPECT_EQ(BeatsByFret(Score()), beatsUndone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, UndoAcrossADeletedLineTest,
+    testing::Values(
+        DeletedLineCase{"track by its command", DeleteTheSecondTrackByItsCommand, true},
+        DeletedLineCase{"track", [](cPartition& score) { score.DeleteTrack(score.Tracks[2]); }, false},
+        DeletedLineCase{"middle bar", [](cPartition& score) { score.DeleteBar(score.Bars[2]); }, false},
+        DeletedLineCase{"last bar", [](cPartition& score) { score.DeleteBar(score.LastBar()); }, false}),
+    [](const auto& info) { return CaseName(info.param.Name); });
+
+TEST_F(NoteInEveryCellTest, TheEditAfterADeletionLetsTheBeatsTakenOutGo)
+{
+    const auto before = CopyOf(Score());
+    const std::size_t inUse = TObjectPool<cAccord>::InUse();
+    Edit(DeleteTheSecondTrackByItsCommand);
+    SetTempo(90);
+    // The track's three beats, one a cell.
+    EXPECT_EQ(TObjectPool<cAccord>::InUse(), inUse - 3);
+    UndoRedo->Undo();
+    UndoRedo->Undo();
+    EXPECT_TRUE(Score() == *before);
+}
+
+// A note changed in place and counted without a step of its own, then its track deleted by the command:
+// the ring no longer knows the cells hold what it keeps, takes none of their beats, and the undo gives
+// back the state as it was stored.
+TEST_F(NoteInEveryCellTest, ATrackDeletedAfterAnUntoldChangeComesBackAsStored)
+{
+    const auto before = CopyOf(Score());
+    Play(*Score().CellAt(2, 2)->FirstBeat, 1, 9);
+    Score().SetModified(false);
+    Edit(DeleteTheSecondTrackByItsCommand);
+    UndoRedo->Undo();
+    EXPECT_TRUE(Score() == *before);
+    EXPECT_EQ(Score().CellAt(2, 2)->FirstBeat->Strings[1]->Fret, 8);
+}
 
 // Changes made after the last undo step that the ring was not told of: a beat a cursor move dropped
 // (which takes no step and counts no change), and a note changed in place and counted as a change
