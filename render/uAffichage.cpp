@@ -281,7 +281,7 @@ namespace {
 // rooms of their first chords' signs were found with the old spelling.
 void NoticeSpelling(cPiste& track)
 {
-    const cPiste::TSpelling spelling{track.Drum, track.StringCount, track.Tuning, track.Capo, track.Banjo5};
+    const cPiste::TSpelling spelling = track.Spelling();
     if (track.SpellingSeen && spelling == track.SeenSpelling) {
         return;
     }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -132,7 +133,7 @@ void cMesurePiste::AppendCopiesOf(const cMesurePiste& source)
     Complete = source.Complete;
 }
 
-void cMesurePiste::TakeBeatsOf(cMesurePiste& other)
+void cMesurePiste::TakeBeatsOf(cMesurePiste& other, const cPiste::TSpelling* roomsSpelling)
 {
     DeleteAllBeats();
     FirstBeat = std::exchange(other.FirstBeat, nullptr);
@@ -146,11 +147,14 @@ void cMesurePiste::TakeBeatsOf(cMesurePiste& other)
     HasTexts = other.HasTexts;
     HasLyrics = other.HasLyrics;
     LabelsOfKept = std::exchange(other.LabelsOfKept, false);
-    // The rooms were found with the spelling the layout last saw of the other cell's track: they hold
-    // here where the layout saw this track spelled the same, until this track's spelling changes.
-    const bool sameSpelling =
-        Track == other.Track || (Track && other.Track && Track->SpellingSeen && other.Track->SpellingSeen &&
-                                 Track->SeenSpelling == other.Track->SeenSpelling);
+    // The rooms hold here until this track's spelling changes, which the layout notices.
+    std::optional<cPiste::TSpelling> found;
+    if (other.Track) {
+        found = other.Track->SpellingOfRooms();
+    } else if (roomsSpelling) {
+        found = *roomsSpelling;
+    }
+    const bool sameSpelling = !Track || Track == other.Track || (found && Track->SpellingOfRooms() == *found);
     SignRoom = sameSpelling ? other.SignRoom : -1;
     SignRoomKey = other.SignRoomKey;
     ShortestTicks = other.ShortestTicks;

@@ -3,12 +3,12 @@
 #include "score/uAccord.h"
 #include "score/uBeatTable.h"
 #include "score/uMesure.h"
+#include "score/uPiste.h"
 
 #include <cstdint>
 #include <memory>
 
 class cMesure;
-class cPiste;
 
 // How many signs of the key before a key change gets naturals: always the last ones of that key. A
 // key of the same kind keeps its first signs; no key, or signs of the other kind, cancel them all.
@@ -52,7 +52,7 @@ public:
     // each of six further columns), as the layout found it under its bar's key SignRoomKey while the
     // labels above hold; -1 while it is to be found again. Finding it reads every note of the first
     // beat, which for each cell of a large score costs more than the rest of laying the cell out. It
-    // moves with the beats into a track the layout saw spelled as the one it was found in.
+    // moves with the beats into a track whose rooms are found with the spelling it was found with.
     int8_t SignRoom = -1;
     int8_t SignRoomKey = 0;
     // In the current score only: the held beats the undo ring last kept the cell's beats as, and whether
@@ -87,7 +87,7 @@ public:
     // (its track left out), measured for the bar's columns and the room by its end line under the
     // view's settings, with as many strings as a chord diagram then had. Texts look at their own beats
     // alone, labels at the notes around them too. Few cells hold texts alone: it is kept apart, none
-    // while it is to be measured. It moves with the beats into a track the layout saw spelled the same.
+    // while it is to be measured. It moves with the beats as the room of the first chord's signs does.
     struct TTextRoom
     {
         struct TMeasure
@@ -131,8 +131,11 @@ public:
         LabelsOfKept = false;
     }
     // Moves the other cell's beats, filled ticks, completeness and what the layout read of them into
-    // this cell in place of its own; the other cell is left without beats.
-    void TakeBeatsOf(cMesurePiste& other);
+    // this cell in place of its own; the other cell is left without beats. The rooms found for them
+    // (SignRoom, TextRoom) move where the rooms of this cell's track are found with the spelling they
+    // were found with. Beats kept outside any track keep their rooms as they are: the spelling those
+    // were found with is then given (roomsSpelling), or nil when it is not known.
+    void TakeBeatsOf(cMesurePiste& other, const cPiste::TSpelling* roomsSpelling = nullptr);
     void Reindex();
     cAccord* LastBeat() const { return BeatCount > 0 ? Beats[BeatCount] : nullptr; }
 

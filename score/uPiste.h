@@ -53,6 +53,11 @@ public:
     };
     TSpelling SeenSpelling;
     bool SpellingSeen = false;
+    // The track's spelling as it stands.
+    TSpelling Spelling() const { return {Drum, StringCount, Tuning, Capo, Banjo5}; }
+    // The spelling the rooms kept in its cells were found with: the one the layout last saw, or the
+    // track's own before it saw one, which it then takes as the first it sees.
+    TSpelling SpellingOfRooms() const { return SpellingSeen ? SeenSpelling : Spelling(); }
 
     // Layout values of the multitrack view and of the print layout.
     int RowIndex = 0;

@@ -85,7 +85,18 @@ private:
     bool tracksAsKept = true;
 };
 
+// Beats out of the score's cells, with the held beats of the ring they equal, and with what the layout
+// read of them: its rooms were found with the spelling of the track the beats were in, if known.
+struct TBeatsOfHeld
+{
+    std::shared_ptr<const cMesurePiste> Held;
+    std::unique_ptr<cMesurePiste> Beats;
+    std::optional<cPiste::TSpelling> RoomsSpelling;
+};
+
 namespace {
+
+using TBeatsOfHeldList = std::vector<TBeatsOfHeld>;
 
 // Below this many cells a score is compared on the calling thread alone.
 constexpr std::size_t CellsWorthThreads = 2048;
@@ -381,7 +392,8 @@ bool ValuesBesideBarsEqual(const cSnapshot& state, const cPartition& score)
 void TakeBeatsOutOf(cMesurePiste& cell, std::shared_ptr<const cMesurePiste> held, TBeatsOfHeldList& to)
 {
     auto beats = std::make_unique<cMesurePiste>();
-    to.push_back({std::move(held), nullptr});
+    to.push_back(
+        {std::move(held), nullptr, cell.Track ? std::optional(cell.Track->SpellingOfRooms()) : std::nullopt});
     beats->TakeBeatsOf(cell);
     to.back().Beats = std::move(beats);
 }
@@ -398,7 +410,7 @@ void TakeBeatsFor(cMesurePiste& cell, const cMesurePiste& held, TBeatsOfHeldList
         ++found;
     }
     if (found != moving.end() && found->Held.get() == &held) {
-        cell.TakeBeatsOf(*found->Beats);
+        cell.TakeBeatsOf(*found->Beats, found->RoomsSpelling ? &*found->RoomsSpelling : nullptr);
         found->Beats.reset();
     } else {
         cell.DeleteAllBeats();

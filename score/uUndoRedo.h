@@ -9,19 +9,11 @@
 #include <vector>
 
 class cCellRecords;
-class cMesurePiste;
 class cPartition;
 class cPiste;
 class cSnapshot;
 class TKeptPlaces;
-
-// Beats out of the score's cells, with the held beats of the ring they equal.
-struct TBeatsOfHeld
-{
-    std::shared_ptr<const cMesurePiste> Held;
-    std::unique_ptr<cMesurePiste> Beats;
-};
-using TBeatsOfHeldList = std::vector<TBeatsOfHeld>;
+struct TBeatsOfHeld;
 
 // What an edit tells the undo ring of the cells whose beats it changed: nothing, so that every cell
 // is compared with the state before, or that it marked each of them (cMesurePiste::MarkChanged).
@@ -102,7 +94,7 @@ private:
     // that gives those cells back moves these in, with what the layout read of them, rather than copy
     // the held beats and read them all again. They go with the change after that one; those a command
     // deleted, with the change after its push (DeletedForPush).
-    TBeatsOfHeldList Deleted;
+    std::vector<TBeatsOfHeld> Deleted;
     bool DeletedForPush = false;
     // The score, its edit count, its grid's and its tracks' counts when the ring last took or gave
     // back all its cells, and the state whose held beats its cells were then kept as, cell for cell

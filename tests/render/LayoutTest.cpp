@@ -161,6 +161,23 @@ cMesurePiste& ChordLaidOutInASecondTrack(cPartition& s, int capo, int headerWidt
     return cell;
 }
 
+// The chord laid out as above, its beats then kept outside any track, as the undo ring keeps those of a
+// deleted track, with the spelling their rooms were found with or without it; then given to bar 2 of a
+// third track made anew with a capo on the given fret, which the layout has not seen, with the cursor
+// on that track.
+void ChordKeptApartForATrackMadeAnew(cPartition& s, int capoFound, bool spellingKept, int capoNew)
+{
+    cMesurePiste& laidOut = ChordLaidOutInASecondTrack(s, capoFound, capoFound == 0 ? 30 : 23);
+    cMesurePiste apart;
+    apart.TakeBeatsOf(laidOut);
+    const cPiste::TSpelling found = laidOut.Track->SpellingOfRooms();
+    cPiste& track = *s.InsertTrackAfter(s.LastTrack());
+    s.InitTrack(&track, false);
+    track.Capo = capoNew;
+    s.CellAt(2, 3)->TakeBeatsOf(apart, spellingKept ? &found : nullptr);
+    s.SetCursorTrack(3);
+}
+
 // C sharp (string 2, fret 2) and D sharp (string 4, fret 13) in C: the two sharps a step apart take two
 // columns, and the header of 23 grows by the further column's 7. A tied E between them changes nothing.
 TEST_P(SignRoomTest, FollowsTheNotesTheKeyAndTheTuning)
@@ -248,7 +265,19 @@ INSTANTIATE_TEST_SUITE_P(
                          s.FirstTrack->Capo = 1;
                          s.CellAt(2, 1)->TakeBeatsOf(cell);
                      },
-                     23}),
+                     23},
+        // Kept apart from a track with a capo (a D and an E) and given to a new track without one: the
+        // C and D sharps take two columns.
+        SignRoomCase{"BeatsKeptApartForATrackSpelledOtherwise", false,
+                     [](cPartition& s) { ChordKeptApartForATrackMadeAnew(s, 1, true, 0); }, 30},
+        // And the other way: D and E.
+        SignRoomCase{"BeatsKeptApartForATrackWithACapo", false,
+                     [](cPartition& s) { ChordKeptApartForATrackMadeAnew(s, 0, true, 1); }, 23},
+        SignRoomCase{"BeatsKeptApartForATrackSpelledTheSame", false,
+                     [](cPartition& s) { ChordKeptApartForATrackMadeAnew(s, 1, true, 1); }, 23},
+        // Without the spelling their room was found with, it is found again.
+        SignRoomCase{"BeatsKeptApartWithoutTheirSpelling", false,
+                     [](cPartition& s) { ChordKeptApartForATrackMadeAnew(s, 1, false, 0); }, 30}),
     [](const testing::TestParamInfo<SignRoomCase>& info) { return std::string(info.param.Name); });
 
 // LayoutBar: views and spacing modes
