@@ -366,6 +366,37 @@ void PrefetchBeatsAndNotes(int beatCount, std::initializer_list<const cMesurePis
 
 } // namespace
 
+void cMesurePiste::ReadAhead(TReadAhead step) const
+{
+    // The cell itself is not read before it has come; a table not whole may hold beats gone since.
+    if (step != raCell && !HasWholeBeatTable(*this)) {
+        return;
+    }
+    switch (step) {
+    case raCell:
+        Prefetch(this);
+        break;
+    case raBeatTable:
+        __builtin_prefetch(Beats.begin());
+        __builtin_prefetch(Beats.end() - 1);
+        break;
+    case raBeats:
+        for (int i = 1; i <= BeatCount; ++i) {
+            Prefetch(Beats[i]);
+        }
+        break;
+    case raNotes:
+        for (int i = 1; i <= BeatCount; ++i) {
+            for (const cNote* note : Beats[i]->Strings) {
+                if (note) {
+                    Prefetch(note);
+                }
+            }
+        }
+        break;
+    }
+}
+
 bool cMesurePiste::operator==(const cMesurePiste& other) const
 {
     if (BeatCount != other.BeatCount || FilledTicks != other.FilledTicks || Complete != other.Complete) {

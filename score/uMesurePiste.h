@@ -158,6 +158,18 @@ public:
 
     // By value: the beats in order, the filled ticks and the complete flag.
     bool operator==(const cMesurePiste& other) const;
+    // Asks memory ahead for what a comparison of the cell reads, step by step: each step reads what the
+    // step before it asked for. Comparing the cells of a large score one after the other waits on
+    // memory for the cell, its beat table, its beats and their notes in turn; taking each step for
+    // the cells a little ahead of the comparison overlaps the waits.
+    enum TReadAhead
+    {
+        raCell,
+        raBeatTable,
+        raBeats,
+        raNotes
+    };
+    void ReadAhead(TReadAhead step) const;
 
 private:
     cAccord* LinkNewBeat(cAccord* previous, cAccord* next);

@@ -103,6 +103,10 @@ constexpr std::size_t CellsWorthThreads = 2048;
 // Comparing is bound by memory: on a loaded machine more threads than this cost more processor time
 // in all and shorten the wait no further.
 constexpr unsigned MostCompareThreads = 2;
+// How far ahead of the comparison memory is asked for, in cells a step: the notes of the next cell,
+// the beats of the one after, its beat table's of the third and the fourth cell itself (measured best
+// of one and two a step).
+constexpr std::size_t ReadAheadCells = 1;
 
 // The cells of the score in bar order, then track order.
 std::vector<cMesurePiste*> CellsOf(const cPartition& score)
@@ -147,6 +151,17 @@ void MarkUnequalCells(const cPartition& score, const TKeptPlaces& places)
     std::vector<char> equal(cells.size());
     const auto compare = [&](std::size_t first, std::size_t end) {
         for (std::size_t k = first; k < end; ++k) {
+            // Each step for a cell further ahead than the step after it, which reads what it asked for.
+            for (const auto step : {cMesurePiste::raCell, cMesurePiste::raBeatTable, cMesurePiste::raBeats,
+                                    cMesurePiste::raNotes}) {
+                const std::size_t ahead = k + (cMesurePiste::raNotes - step + 1) * ReadAheadCells;
+                if (ahead < end) {
+                    cells[ahead]->ReadAhead(step);
+                    if (kept[ahead]) {
+                        kept[ahead]->ReadAhead(step);
+                    }
+                }
+            }
             equal[k] = kept[k] && *cells[k] == *kept[k];
         }
     };
