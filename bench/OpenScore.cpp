@@ -3,6 +3,7 @@
 #include "bench/support/BenchScoreView.h"
 #include "bench/support/BenchScores.h"
 #include "bench/support/ProcessMemory.h"
+#include "bench/support/WindowThreadMeter.h"
 #include "platform/midi/BuiltInSynth.h"
 #include "platform/midi/SoundFontSource.h"
 #include "platform/os/FileBytes.h"
@@ -440,6 +441,44 @@ BENCHMARK(TwentyKeysWithBackupInWindow)
     ->Args({1, 1})
     ->Args({1, 2})
     ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Edit > Undo of Track > Remove of the first track, the first undo after File > Open of the 2048 x 16
+// benchmark score, up to the window repainted: the track's cells are still in the file's bytes as the
+// track goes. The time is every thread's; window_ms the window's thread's. Argument: the multitrack
+// view.
+void UndoOfATrackRemovedAfterTheOpenInWindow(benchmark::State& state)
+{
+    const std::string path = WriteBenchScore();
+    if (path.empty()) {
+        state.SkipWithError("the file could not be written");
+        return;
+    }
+    BenchMainWindow window(state.range(0) != 0);
+    TWindowThreadMeter meter;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchMainWindow::New();
+        window.Open(path);
+        BenchMainWindow::RemoveTrack();
+        UndoRedo->FinishBackup();
+        Application->ProcessMessages();
+        meter.Start();
+        state.ResumeTiming();
+        BenchMainWindow::Run(TMainAction::Edition_Annuler);
+        state.PauseTiming();
+        meter.Stop();
+        state.ResumeTiming();
+    }
+    meter.Report(state);
+    ::unlink(path.c_str());
+}
+BENCHMARK(UndoOfATrackRemovedAfterTheOpenInWindow)
+    ->ArgName("multitrack")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

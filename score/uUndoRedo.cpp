@@ -71,7 +71,6 @@ public:
         return {};
     }
 
-private:
     // The cell's place in the state, its bar's and its track's; a track of 0 when either has none.
     std::pair<int, int> CellPlaceOf(const cMesurePiste& cell) const
     {
@@ -79,19 +78,32 @@ private:
         return {bar, bar ? PlaceOf(*cell.Track) : 0};
     }
 
+private:
     const cSnapshot* state = nullptr;
     uint64_t mark = 0;
     uint64_t trackMark = 0;
     bool tracksAsKept = true;
 };
 
-// Beats out of the score's cells, with the held beats of the ring they equal, and with what the layout
-// read of them: its rooms were found with the spelling of the track the beats were in, if known.
-struct TBeatsOfHeld
+// What a cell of the score is kept as in the ring: held beats, or the cell of a track (0 the first) of
+// a state's bar, which may still be in a file's records.
+struct TKeptAs
 {
     std::shared_ptr<const cMesurePiste> Held;
+    std::shared_ptr<const cHeldBar> Bar;
+    std::size_t Track = 0;
+};
+
+// Beats out of the score's cells, with what of the ring they equal, and with what the layout read of
+// them: its rooms were found with the spelling of the track the beats were in, if known.
+struct TBeatsOfHeld
+{
+    TKeptAs KeptAs;
     std::unique_ptr<cMesurePiste> Beats;
     std::optional<cPiste::TSpelling> RoomsSpelling;
+    // Which held beats those are, worked out as the list is sorted to be searched: reading a cell from
+    // a file's records gives it another.
+    THeldOrigin Origin;
 };
 
 namespace {
@@ -404,33 +416,80 @@ bool ValuesBesideBarsEqual(const cSnapshot& state, const cPartition& score)
 
 // Moves the cell's beats, with what the layout read of them, out to the list as the held beats they
 // equal. Running out of memory throws std::bad_alloc before anything moves.
-void TakeBeatsOutOf(cMesurePiste& cell, std::shared_ptr<const cMesurePiste> held, TBeatsOfHeldList& to)
+void TakeBeatsOutOf(cMesurePiste& cell, TKeptAs keptAs, TBeatsOfHeldList& to)
 {
     auto beats = std::make_unique<cMesurePiste>();
-    to.push_back(
-        {std::move(held), nullptr, cell.Track ? std::optional(cell.Track->SpellingOfRooms()) : std::nullopt});
+    TBeatsOfHeld& entry = to.emplace_back();
+    entry.KeptAs = std::move(keptAs);
+    if (cell.Track) {
+        entry.RoomsSpelling = cell.Track->SpellingOfRooms();
+    }
     beats->TakeBeatsOf(cell);
-    to.back().Beats = std::move(beats);
+    entry.Beats = std::move(beats);
 }
 
-// Gives the score's cell the beats of the held beats: the score's own beats that equal them when they
-// are among the moving ones, else copies.
-void TakeBeatsFor(cMesurePiste& cell, const cMesurePiste& held, TBeatsOfHeldList& moving)
+// Moves the cell's beats out to the list when the ring keeps them, found without reading a file's
+// records: a cell at its place in the state the cells are kept as is kept as the state's cell there.
+void TakeKeptBeatsOutOf(cMesurePiste& cell, const TKeptPlaces& places, TBeatsOfHeldList& to)
+{
+    if (cell.ChangedSinceKept) {
+        return;
+    }
+    if (const auto [bar, track] = places.CellPlaceOf(cell); track) {
+        TakeBeatsOutOf(cell, {nullptr, places.State()->Cells[std::size_t(bar)], std::size_t(track - 1)}, to);
+    } else if (std::shared_ptr<const cMesurePiste> held = cell.KeptBeats.lock()) {
+        TakeBeatsOutOf(cell, {std::move(held), nullptr, 0}, to);
+    }
+}
+
+bool OriginBefore(const THeldOrigin& a, const THeldOrigin& b)
+{
+    return std::less<>()(a.Source, b.Source) || (a.Source == b.Source && a.Track < b.Track);
+}
+
+// Works out which held beats each entry's beats are, as they stand now, and sorts the list by them for
+// FindMoving.
+void SortByOrigin(TBeatsOfHeldList& list)
+{
+    for (TBeatsOfHeld& entry : list) {
+        const TKeptAs& kept = entry.KeptAs;
+        entry.Origin = kept.Bar ? kept.Bar->OriginOf(kept.Track) : THeldOrigin{kept.Held.get(), 0};
+    }
+    std::sort(list.begin(), list.end(),
+              [](const TBeatsOfHeld& a, const TBeatsOfHeld& b) { return OriginBefore(a.Origin, b.Origin); });
+}
+
+// The first entry of the sorted list whose beats are the held beats of the origin and are still there
+// (cells of equal held beats may have moved out more than once), and that is not passed over: end if
+// there is none.
+TBeatsOfHeldList::iterator FindMoving(TBeatsOfHeldList& list, const THeldOrigin& origin,
+                                      const std::vector<char>* passOver = nullptr)
 {
     auto found = std::lower_bound(
-        moving.begin(), moving.end(), &held,
-        [](const TBeatsOfHeld& entry, const cMesurePiste* h) { return std::less<>()(entry.Held.get(), h); });
-    // Cells of equal held beats may have moved more than once.
-    while (found != moving.end() && found->Held.get() == &held && !found->Beats) {
-        ++found;
+        list.begin(), list.end(), origin,
+        [](const TBeatsOfHeld& entry, const THeldOrigin& o) { return OriginBefore(entry.Origin, o); });
+    for (; found != list.end() && found->Origin == origin; ++found) {
+        if (found->Beats && !(passOver && (*passOver)[std::size_t(found - list.begin())])) {
+            return found;
+        }
     }
-    if (found != moving.end() && found->Held.get() == &held) {
+    return list.end();
+}
+
+// Gives the score's cell the beats of the state's bar's cell of the track (0 the first), which it is
+// then kept as: the score's own beats that are those held beats when they are among the moving ones,
+// found without reading a file's records, else copies.
+void GiveBeats(cMesurePiste& cell, const cHeldBar& bar, std::size_t track, TBeatsOfHeldList& moving)
+{
+    if (const auto found = FindMoving(moving, bar.OriginOf(track)); found != moving.end()) {
         cell.TakeBeatsOf(*found->Beats, found->RoomsSpelling ? &*found->RoomsSpelling : nullptr);
         found->Beats.reset();
     } else {
         cell.DeleteAllBeats();
-        cell.AppendCopiesOf(held);
+        cell.AppendCopiesOf(*bar.Cell(track));
     }
+    // Unread, the cell is kept as them by its place in the state.
+    cell.KeptBeats = bar.CellIfRead(track);
 }
 
 // The lines of the grid one way, for fitting the score to a state along them: its bars, each a line of
@@ -571,13 +630,12 @@ TLineFit PlanTrackFit(const cSnapshot& state, const cPartition& score, const TKe
 // Before the line's cells go from the score: the beats of those the ring keeps move out to the list, for
 // this restore or a later one to give back. Running out of memory leaves the others to go with their
 // cells.
-template <class Lines, class Line> void TakeKeptBeatsOf(Line& line, TBeatsOfHeldList& to)
+template <class Lines, class Line>
+void TakeKeptBeatsOf(Line& line, const TKeptPlaces& places, TBeatsOfHeldList& to)
 {
     try {
         for (cMesurePiste* cell = line.FirstCell; cell; cell = Lines::Next(*cell)) {
-            if (std::shared_ptr<const cMesurePiste> held = KeptBeatsOf(*cell)) {
-                TakeBeatsOutOf(*cell, std::move(held), to);
-            }
+            TakeKeptBeatsOutOf(*cell, places, to);
         }
     } catch (const std::bad_alloc&) {
         // The beats not moved out go with their cells, as they would without the list.
@@ -590,7 +648,8 @@ template <class Lines, class Line> void TakeKeptBeatsOf(Line& line, TBeatsOfHeld
 // keep their cells and beats where they are, rather than every cell moving into a grid made anew. The
 // beats of the deleted lines' cells that the ring keeps move out to the list.
 template <class Lines>
-void FitLinesTo(const cSnapshot& state, cPartition& score, TLineFit fit, TBeatsOfHeldList& moving)
+void FitLinesTo(const cSnapshot& state, cPartition& score, TLineFit fit, const TKeptPlaces& places,
+                TBeatsOfHeldList& moving)
 {
     const int count = Lines::Count(state);
     // The table of lines is made again once all have been added or deleted.
@@ -599,7 +658,7 @@ void FitLinesTo(const cSnapshot& state, cPartition& score, TLineFit fit, TBeatsO
     score.BulkLoad = 1;
     while (Lines::Count(score) > count) {
         auto* after = next->Next;
-        TakeKeptBeatsOf<Lines>(*next, moving);
+        TakeKeptBeatsOf<Lines>(*next, places, moving);
         Lines::Delete(score, next);
         next = after;
     }
@@ -612,20 +671,20 @@ void FitLinesTo(const cSnapshot& state, cPartition& score, TLineFit fit, TBeatsO
 
 // Reads what a restore of the state across tracks linked in or out will need of held beats still in a
 // file's records, before the score is touched: the state's cells of the tracks between those that stay
-// where they are (fit), which the score's cells there are given, and what the score's cells of its
-// tracks between them are kept as, whose beats may move there. The tracks that stay read nothing.
-void ReadAcrossTrackFit(const cSnapshot& state, const cPartition& score, const TKeptPlaces& places,
-                        TLineFit fit)
+// where they are (fit), which the score's cells there are given, but for those whose beats are among
+// the moving ones (sorted by origin), which move in unread, in the order the restore gives them. The
+// tracks that stay read nothing.
+void ReadAcrossTrackFit(const cSnapshot& state, TLineFit fit, TBeatsOfHeldList& moving)
 {
+    std::vector<char> given(moving.size());
     for (int i = 1; i <= state.BarCount; ++i) {
         for (int t = fit.Head + 1; t <= state.TrackCount - fit.Tail; ++t) {
-            state.HeldBeats(i, t);
-        }
-    }
-    for (int t = fit.Head + 1; t <= score.TrackCount - fit.Tail; ++t) {
-        for (const cMesurePiste* cell = score.Tracks[t]->FirstCell; cell; cell = cell->NextInTrack) {
-            if (!cell->ChangedSinceKept && cell->KeptBeats.expired()) {
-                places.AtPlace(*cell);
+            const auto found =
+                FindMoving(moving, state.Cells[std::size_t(i)]->OriginOf(std::size_t(t - 1)), &given);
+            if (found != moving.end()) {
+                given[std::size_t(found - moving.begin())] = 1;
+            } else {
+                state.HeldBeats(i, t);
             }
         }
     }
@@ -667,7 +726,8 @@ void ReadBeforeRestoring(const cSnapshot& state, const cPartition& score, const 
 // in the state the cells are kept as (places) and those whose blocks differ there are visited.
 //
 // The held beats of the bars visited that are still in a file's records are read before the score is
-// touched: running out of memory for them (std::bad_alloc) leaves the score as it was.
+// touched, but for those whose beats move in from cells deleted before: running out of memory for them
+// (std::bad_alloc) leaves the score as it was.
 //
 // The beats of cells deleted before (deleted) move in where the state shows their held beats; those of
 // cells the restore deletes or moves and gives no place are left there in their stead.
@@ -701,15 +761,16 @@ std::optional<std::vector<cMesure*>> RestoreState(const cSnapshot& state, cParti
     TLineFit fit;
     if (tracksFit) {
         fit = PlanTrackFit(state, score, places);
-        ReadAcrossTrackFit(state, score, places, fit);
-        FitLinesTo<TTrackLines>(state, score, fit, moving);
+        SortByOrigin(moving);
+        ReadAcrossTrackFit(state, fit, moving);
+        FitLinesTo<TTrackLines>(state, score, fit, places, moving);
         // The cells of the tracks that stay are still kept where the state shows them, by their
         // tracks' places there; those of the tracks added have none.
         places = places.AcrossTrackChanges();
     } else {
         ReadBeforeRestoring(state, score, places);
         if (state.TrackCount == score.TrackCount && state.BarCount != score.BarCount) {
-            FitLinesTo<TBarLines>(state, score, PlanFit<TBarLines>(state, score, places), moving);
+            FitLinesTo<TBarLines>(state, score, PlanFit<TBarLines>(state, score, places), places, moving);
         }
     }
     const bool sameGrid = state.BarCount == score.BarCount && state.TrackCount == score.TrackCount;
@@ -783,15 +844,12 @@ std::optional<std::vector<cMesure*>> RestoreState(const cSnapshot& state, cParti
                 stay = kept.Source && kept == state.Cells[i]->OriginOf(std::size_t(track - 1));
             }
             stays.push_back(stay);
-            if (std::shared_ptr<const cMesurePiste> held =
-                    stay ? nullptr : KeptBeatsOf(*cell, places.AtPlace(*cell))) {
-                TakeBeatsOutOf(*cell, std::move(held), moving);
+            if (!stay) {
+                TakeKeptBeatsOutOf(*cell, places, moving);
             }
         }
     });
-    std::sort(moving.begin(), moving.end(), [](const TBeatsOfHeld& a, const TBeatsOfHeld& b) {
-        return std::less<>()(a.Held.get(), b.Held.get());
-    });
+    SortByOrigin(moving);
 
     cPartition::CopyAllButBeats(state, score);
     if (!sameGrid) {
@@ -812,9 +870,7 @@ std::optional<std::vector<cMesure*>> RestoreState(const cSnapshot& state, cParti
                     cell->KeptBeats = state.Cells[i]->CellIfRead(std::size_t(track - 1));
                 }
             } else {
-                const std::shared_ptr<const cMesurePiste>& held = state.HeldBeats(i, track);
-                TakeBeatsFor(*cell, *held, moving);
-                cell->KeptBeats = held;
+                GiveBeats(*cell, *state.Cells[i], std::size_t(track - 1), moving);
             }
             cell->ChangedSinceKept = false;
             cell->LabelsOnHold = false;
@@ -994,7 +1050,9 @@ void cUndoRedo::TakeBeatsOfDeleted(cPiste& track)
     if (Config->NoUndoRedo || Count == 0 || !KeepsCellsOf(*CurrentScore)) {
         return;
     }
-    TakeKeptBeatsOf<TTrackLines>(track, Deleted);
+    // Cells not read from a file's records yet are taken by their places, unread.
+    TakeKeptBeatsOf<TTrackLines>(track, KeptPlacesOf(*CurrentScore, Snapshots[Undone + 1].get(), true),
+                                 Deleted);
     DeletedForPush = true;
 }
 
