@@ -369,6 +369,8 @@ void PrefetchBeatsAndNotes(int beatCount, std::initializer_list<const cMesurePis
 void cMesurePiste::ReadAhead(TReadAhead step) const
 {
     // The cell itself is not read before it has come; a table not whole may hold beats gone since.
+    // The steps' loops are those of PrefetchBeatsAndNotes for one cell: written through it, the push of
+    // an edit naming no cell measured a tenth slower.
     if (step != raCell && !HasWholeBeatTable(*this)) {
         return;
     }

@@ -116,8 +116,8 @@ constexpr std::size_t CellsWorthThreads = 2048;
 // in all and shorten the wait no further.
 constexpr unsigned MostCompareThreads = 2;
 // How far ahead of the comparison memory is asked for, in cells a step: the notes of the next cell,
-// the beats of the one after, its beat table's of the third and the fourth cell itself (measured best
-// of one and two a step).
+// the beats of the one after, the beat table of the third and the fourth cell itself (measured best of
+// none, one, two and four a step).
 constexpr std::size_t ReadAheadCells = 1;
 
 // The cells of the score in bar order, then track order.
