@@ -12,6 +12,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1026,6 +1027,18 @@ const TBeatDiagram& BeatDiagram()
     }
 }
 
+// The y a diagram of that size is drawn at: its spacing "EspDiagAc" above its place over the first string.
+int BeatDiagramY(const TBeatDiagram& size)
+{
+    return ParamEcran.FirstStringY + size.Dy - ParamEcran.EspDiagAc;
+}
+
+// A chord shown by its name alone stands its spacing "EspNomAc" higher.
+int ChordNameTop()
+{
+    return ParamEcran.FirstStringY - 7 - ParamEcran.EspNomAc;
+}
+
 // The top row of a diagram of that size standing on the first string's row 0, at no diagram spacing:
 // the marks over the open and muted strings of a chord at the first fret, lifted over the nut.
 int DiagramTopOverFirstString(const TBeatDiagram& size)
@@ -1057,8 +1070,7 @@ int BeatChordDiagramLeft(TCanvas& canvas, const cMesurePiste& cell, const cAccor
 int BeatChordDiagramTop(const cAccord& beat)
 {
     const TBeatDiagram& size = BeatDiagram();
-    return ChordDiagramTop(beat.Diagram()->Chord, size.Pitch,
-                           ParamEcran.FirstStringY + size.Dy - ParamEcran.EspDiagAc);
+    return ChordDiagramTop(beat.Diagram()->Chord, size.Pitch, BeatDiagramY(size));
 }
 
 int ChordDiagramRise()
@@ -1090,7 +1102,6 @@ void PaintBeatChord(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& be
     const TParamEcran& p = ParamEcran;
     const ChordRecord& chord = beat.Diagram()->Chord;
     const int x = beat.ScreenX;
-    const int f = p.FirstStringY;
     TCanvas& canvas = bitmap.Canvas();
     TCanvasStateGuard guard(canvas);
     if (!ShowsChordDiagram(beat)) {
@@ -1098,13 +1109,56 @@ void PaintBeatChord(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& be
             SelectHolderFont(canvas, "FontAcc", p.FontAcc);
             canvas.Font().SetColor(BarColour(cell, canvas.Font().Color()));
             canvas.Brush().SetStyle(bsClear);
-            canvas.TextOut(x - BeatTextLeft, f - 7 - p.EspNomAc, chord.Name);
+            canvas.TextOut(x - BeatTextLeft, ChordNameTop(), chord.Name);
         }
         return;
     }
     const TBeatDiagram& size = BeatDiagram();
     size.Draw(chord, canvas, x + size.Dx, cell.Track->StringCount, BarColour(cell, p.ColDiag), true,
-              p.AffChordsName, f + size.Dy - p.EspDiagAc);
+              p.AffChordsName, BeatDiagramY(size));
+}
+
+std::optional<TChordBlock> BeatChordBlock(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat)
+{
+    const TParamEcran& p = ParamEcran;
+    if (!beat.Diagram()) {
+        return std::nullopt;
+    }
+    const ChordRecord& chord = beat.Diagram()->Chord;
+    if (ShowsChordDiagram(beat)) {
+        const TBeatDiagram& size = BeatDiagram();
+        const int y = BeatDiagramY(size);
+        const auto [left, right] = BeatChordDiagramReach(canvas, cell, beat);
+        return TChordBlock{
+            ChordDiagramTop(chord, size.Pitch, y),
+            ChordDiagramBottom(chord, size.Pitch, y, cell.Track->StringCount, true, p.AffChordsName), -left,
+            right};
+    }
+    if (!p.AffChordsName || chord.Name.empty()) {
+        return std::nullopt;
+    }
+    SelectHolderFont(canvas, "FontAcc", p.FontAcc);
+    const int top = ChordNameTop();
+    return TChordBlock{top, top + canvas.TextHeight(chord.Name), -BeatTextLeft,
+                       canvas.TextWidth(chord.Name) - BeatTextLeft};
+}
+
+int MixChangeMarkTop()
+{
+    return ParamEcran.FirstStringY - TrillMarkAbove - 1;
+}
+
+std::optional<int> ChordReachAtMixChangeMark(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat)
+{
+    if (!beat.MixEvent()) {
+        return std::nullopt;
+    }
+    const std::optional<TChordBlock> chord = BeatChordBlock(canvas, cell, beat);
+    const int markTop = MixChangeMarkTop();
+    if (!chord || chord->Bottom <= markTop || chord->Top >= markTop + MixChangeMarkSize) {
+        return std::nullopt;
+    }
+    return -chord->Left;
 }
 
 // Pure red whatever the bar: the mark stands out from the notes it sits on.
@@ -1117,11 +1171,15 @@ void PaintMixChangeMark(TBitmap& bitmap, const cMesurePiste& cell, const cAccord
     canvas.Brush().SetColor(PureRed);
     canvas.Brush().SetStyle(bsSolid);
     // Centred on its beat, four pixels square, unless the beat trills: the "tr" stands centred at the
-    // same height, and the mark ends a blank column before it.
+    // same height, and the mark ends a blank column before it. So it does before a chord over the beat
+    // whose rows it would cross.
     int right = beat.ScreenX + 2;
     if (AnyNoteEffect(beat, [](const cEffets_Note& e) { return e.TrillFret >= 0; })) {
         right = std::min(right, beat.ScreenX + RowOf(canvas, cell, beat).Labels[tlTrill].Left - 1);
     }
-    canvas.Rectangle(right - 4, ParamEcran.FirstStringY - TrillMarkAbove - 1, right,
-                     ParamEcran.FirstStringY - TrillMarkAbove + 3);
+    if (const std::optional<int> reach = ChordReachAtMixChangeMark(canvas, cell, beat)) {
+        right = std::min(right, beat.ScreenX - *reach - 1);
+    }
+    const int top = MixChangeMarkTop();
+    canvas.Rectangle(right - MixChangeMarkSize, top, right, top + MixChangeMarkSize);
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/Graphics.h"
 #include "score/uEffets_Note.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -85,5 +86,24 @@ void PaintPalmMute(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& bea
 void PaintTremoloPicking(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
 void PaintBeatTechniqueText(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
 void PaintVibrato(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
+// The rows of the chord shown over a beat, as its diagram with its fingering and name or as its name
+// alone, from Top to Bottom (excluded), and its columns from Left to Right (excluded) from the beat's
+// x; none without a chord shown. Leaves a font of the chord's on the canvas.
+struct TChordBlock
+{
+    int Top;
+    int Bottom;
+    int Left;
+    int Right;
+};
+std::optional<TChordBlock> BeatChordBlock(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat);
+// The red square of a beat that changes the mix, MixChangeMarkSize pixels a side from
+// MixChangeMarkTop.
+inline constexpr int MixChangeMarkSize = 4;
+int MixChangeMarkTop();
+// Where the beat's chord (its diagram or its name) crosses the rows of the beat's mix change mark, how
+// far left of the beat the chord starts: the mark then ends a blank column before it. Leaves a font of
+// the chord's on the canvas.
+std::optional<int> ChordReachAtMixChangeMark(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat);
 void PaintMixChangeMark(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat);
 void PaintStroke(TBitmap& bitmap, const cMesurePiste& cell, const cAccord& beat, bool downwards);

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -192,11 +193,14 @@ void PaintNoteEffects(const TBeatPaint& paint, const cNote& note, const std::str
         if (BendIconWidth(type) > 0) {
             // The lift is measured in the amount's fonts; the arcs after it measure the fret texts in
             // the notes' font the canvas holds.
-            const int lift = [&] {
-                TCanvasStateGuard guard(paint.Bitmap.Canvas());
-                return BendAmountLift(paint.Bitmap.Canvas(), paint.Cell, paint.Beat, note);
+            const auto [lift, past] = [&] {
+                TCanvas& canvas = paint.Bitmap.Canvas();
+                TCanvasStateGuard guard(canvas);
+                const int lift = BendAmountLift(canvas, paint.Cell, paint.Beat, note);
+                return std::pair{
+                    lift, BendAmountPastChord(canvas, paint.Cell, paint.Beat, note, x0 - paint.X, lift)};
             }();
-            PaintBendAmount(paint.Bitmap, x0 + BendAmountShift(type), y0 - lift, BendAmountRaise, 0,
+            PaintBendAmount(paint.Bitmap, x0 + BendAmountShift(type) + past, y0 - lift, BendAmountRaise, 0,
                             effects.Bend->Value, colour);
         }
     }

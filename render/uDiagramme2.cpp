@@ -15,6 +15,8 @@ std::array<bool, ChordRecord::MaxBarres + 1> ManualBarres{};
 namespace {
 
 constexpr int GridRows = 5;
+// The fingering row and the name each take this many rows under the grid.
+constexpr int TextRowHeight = 9;
 
 // What sets the three diagram sizes apart besides the marks themselves.
 struct TDiagramSize
@@ -165,6 +167,41 @@ int BaseFretLabelLeft(TCanvas& canvas, const TDiagramSize& size, const std::stri
     return xl - size.MarkReach - size.LabelGap - canvas.TextWidth(label);
 }
 
+bool ShowsFingering(const ChordRecord& chord, bool showFingering, int n)
+{
+    return showFingering && chord.ShowFingering && n > 0;
+}
+
+bool ShowsName(const ChordRecord& chord, bool showName)
+{
+    return showName && !chord.Name.empty() && ParamEcran.AffChordsName;
+}
+
+const TDiagramSize& SizeOfPitch(int pitch)
+{
+    return pitch <= Small.Pitch ? Small : pitch == Medium.Pitch ? Medium : Large;
+}
+
+// The face that stands in for the small bitmap font has wider figures: at the diagram's own size
+// the fingers of neighbouring strings would run into one another, so the row takes the largest size,
+// down to a smallest one still readable, whose widest finger leaves a blank column to the next string.
+void SetFingerRowFont(TCanvas& canvas, const TDiagramSize& size, const ChordRecord& chord, int n,
+                      TColor colour)
+{
+    constexpr int LargestPoints = 7;
+    constexpr int SmallestPoints = 5;
+    for (int points = LargestPoints;; --points) {
+        SetScreenFont(canvas, "Small Fonts", points, 0, colour);
+        int widest = 0;
+        for (int s = 1; s <= n; ++s) {
+            widest = std::max(widest, canvas.TextWidth(FingerText(chord.Fingers[s])));
+        }
+        if (widest < size.Pitch || points == SmallestPoints) {
+            return;
+        }
+    }
+}
+
 void DrawDiagram(const TDiagramSize& size, const ChordRecord& chord, TCanvas& canvas, int x, int stringCount,
                  TColor colour, bool showFingering, bool showName, int y)
 {
@@ -224,13 +261,15 @@ void DrawDiagram(const TDiagramSize& size, const ChordRecord& chord, TCanvas& ca
         canvas.TextOut(BaseFretLabelLeft(canvas, size, label, xl), t + size.LabelTop, label);
     }
     int nameTop = y + size.FingerRowTop;
-    if (showFingering && chord.ShowFingering && n > 0) {
+    if (ShowsFingering(chord, showFingering, n)) {
+        SetFingerRowFont(canvas, size, chord, n, colour);
         for (int s = 1; s <= n; ++s) {
             TextCentredOn(canvas, stringX(s), nameTop, FingerText(chord.Fingers[s]));
         }
-        nameTop += 9;
+        SetScreenFont(canvas, "Small Fonts", 7, 0, colour);
+        nameTop += TextRowHeight;
     }
-    if (showName && !chord.Name.empty() && ParamEcran.AffChordsName) {
+    if (ShowsName(chord, showName)) {
         TextCentredOn(canvas, xl + Rnd(r / 2.0), nameTop, chord.Name);
     }
 }
@@ -257,7 +296,7 @@ void DrawChordDiagramLarge(const ChordRecord& chord, TCanvas& canvas, int x, int
 
 int ChordDiagramLeft(const ChordRecord& chord, TCanvas& canvas, int pitch, int x, int stringCount)
 {
-    const TDiagramSize& size = pitch <= Small.Pitch ? Small : pitch == Medium.Pitch ? Medium : Large;
+    const TDiagramSize& size = SizeOfPitch(pitch);
     const int xl = GridLeft(size, x, DiagramStringCount(stringCount));
     if (chord.BaseFret <= 1) {
         return xl - size.MarkReach;
@@ -268,24 +307,37 @@ int ChordDiagramLeft(const ChordRecord& chord, TCanvas& canvas, int pitch, int x
 
 int ChordDiagramTop(const ChordRecord& chord, int pitch, int y)
 {
-    const TDiagramSize& size = pitch <= Small.Pitch ? Small : pitch == Medium.Pitch ? Medium : Large;
+    const TDiagramSize& size = SizeOfPitch(pitch);
     // An open string's mark is as high as a muted one's cross, and both stand a nut's rows higher at
     // the first fret.
     const int nut = chord.BaseFret == 1 ? 2 : 0;
     return y + size.TopShift - nut - size.MutedHeight;
 }
 
+int ChordDiagramBottom(const ChordRecord& chord, int pitch, int y, int stringCount, bool showFingering,
+                       bool showName)
+{
+    const TDiagramSize& size = SizeOfPitch(pitch);
+    int bottom = y + size.TopShift + GridRows * size.Pitch + 1;
+    int rowTop = y + size.FingerRowTop;
+    if (ShowsFingering(chord, showFingering, DiagramStringCount(stringCount))) {
+        rowTop += TextRowHeight;
+        bottom = rowTop;
+    }
+    return ShowsName(chord, showName) ? rowTop + TextRowHeight : bottom;
+}
+
 TColumnSpan ChordDiagramColumns(const ChordRecord& chord, TCanvas& canvas, int pitch, int x, int stringCount,
                                 bool showName)
 {
-    const TDiagramSize& size = pitch <= Small.Pitch ? Small : pitch == Medium.Pitch ? Medium : Large;
+    const TDiagramSize& size = SizeOfPitch(pitch);
     const int n = DiagramStringCount(stringCount);
     const int r = size.Pitch * (n - 1);
     const int xl = GridLeft(size, x, n);
     // A cross over the highest string reaches furthest right of its line.
     TColumnSpan span{ChordDiagramLeft(chord, canvas, pitch, x, stringCount), xl + r + size.MutedB1 + 1};
     SetScreenFont(canvas, "Small Fonts", 7, 0, canvas.Font().Color());
-    if (showName && !chord.Name.empty() && ParamEcran.AffChordsName) {
+    if (ShowsName(chord, showName)) {
         const int width = canvas.TextWidth(chord.Name);
         const int left = xl + Rnd(r / 2.0) - Rnd(width / 2.0);
         span = TColumnSpan{std::min(span.Left, left), std::max(span.Right, left + width)};

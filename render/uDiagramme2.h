@@ -34,6 +34,10 @@ int ChordDiagramLeft(const ChordRecord& chord, TCanvas& canvas, int pitch, int x
 // The top row of the marks over such a diagram's grid drawn at y, by its pitch: the open and muted
 // strings' marks over the nut, or over the grid's top when it starts at a higher fret.
 int ChordDiagramTop(const ChordRecord& chord, int pitch, int y);
+// The row under the lowest of what such a diagram draws at y: its name, else its fingering row, else
+// its grid.
+int ChordDiagramBottom(const ChordRecord& chord, int pitch, int y, int stringCount, bool showFingering,
+                       bool showName);
 // The columns such a diagram spans, its right end excluded: from ChordDiagramLeft to the marks on its
 // highest string, widened to its name when the name is shown. Leaves the diagram's font on the canvas.
 struct TColumnSpan

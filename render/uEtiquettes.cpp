@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,28 +55,67 @@ void Widen(TLabelBand& band, int left, int right, bool label)
     band.Labelled = band.Labelled || label;
 }
 
-// How far a bend's icon and amount reach right of the icon's origin, and above it.
+// How far a bend's icon and amount reach right of the icon's origin, and above it; how far the amount
+// moved right to stand past the chord over its beat.
 struct TBendExtent
 {
     int Right = 0;
     int Above = 0;
+    int Past = 0;
 };
 
-TBendExtent BendExtent(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, const cNote& note)
+// origin is the icon's x from the beat's.
+TBendExtent BendExtent(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, const cNote& note,
+                       int origin)
 {
     const cEffet_Bend& bend = *note.Effects->Bend;
     const TCurveType type = static_cast<TCurveType>(bend.Type);
     TBendExtent extent{BendIconWidth(type), BendAmountLift(canvas, cell, beat, note)};
     const int lift = extent.Above;
+    extent.Past = BendAmountPastChord(canvas, cell, beat, note, origin, lift);
     for (const TAmountText& part : BendAmountTexts(bend.Value, BendAmountRaise, 0)) {
         if (!part.Text.empty()) {
             SetScreenFont(canvas, part.Font, part.Points, 0, 0);
-            extent.Right =
-                std::max(extent.Right, BendAmountShift(type) + part.Dx + canvas.TextWidth(part.Text));
+            extent.Right = std::max(extent.Right, BendAmountShift(type) + extent.Past + part.Dx +
+                                                      canvas.TextWidth(part.Text));
             extent.Above = std::max(extent.Above, lift - part.Dy);
         }
     }
     return extent;
+}
+
+// Half the width of a note's fret text in the notes' font as it is drawn (plain for a ghost or tied
+// note), rounded up: the painter rounds x - w/2, so the text may start half a pixel further either way.
+int HalfFretWidth(TCanvas& canvas, const TFont& notes, const cNote& note, const std::string& text)
+{
+    canvas.Font().Assign(notes);
+    if (note.Ghost || note.Kind == nkTied) {
+        canvas.Font().SetStyle(0);
+    }
+    return (canvas.TextWidth(text) + 1) / 2;
+}
+
+// How far right of the beat the bends' amounts moved past the chord over it reach: 0 when none moved.
+int AmountsPastChordRight(TCanvas& canvas, cMesurePiste& cell, cAccord& beat)
+{
+    if (!ParamEcran.AffEff) {
+        return 0;
+    }
+    SelectHolderFont(canvas, "FontNotes", ParamEcran.FontNotes);
+    const TFont notes = canvas.Font();
+    int right = 0;
+    for (cNote* note = beat.FirstNote; note; note = note->Next) {
+        const cEffets_Note* effects = note->Effects.get();
+        if (!effects || !effects->Bend || BendIconWidth(static_cast<TCurveType>(effects->Bend->Type)) <= 0) {
+            continue;
+        }
+        const int origin = HalfFretWidth(canvas, notes, *note, FretText(cell, beat, *note)) + 1;
+        const TBendExtent extent = BendExtent(canvas, cell, beat, *note, origin);
+        if (extent.Past > 0) {
+            right = std::max(right, origin + extent.Right);
+        }
+    }
+    return right;
 }
 
 bool DrawsTremoloBar(const cAccord& beat)
@@ -297,6 +337,54 @@ int BendAmountLift(TCanvas& canvas, const cMesurePiste& cell, const cAccord& bea
     return RiseClearOf(top + y0, bottom + y0, marks);
 }
 
+int BendAmountPastChord(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, const cNote& note,
+                        int origin, int lift)
+{
+    const std::optional<TChordBlock> chord = BeatChordBlock(canvas, cell, beat);
+    if (!chord) {
+        return 0;
+    }
+    const int x = origin + BendAmountShift(static_cast<TCurveType>(note.Effects->Bend->Type));
+    const int y = ParamEcran.StringY(note.String) - BendIconAbove - lift;
+    // The amount's columns and rows, ends excluded.
+    int left = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
+    int top = std::numeric_limits<int>::max();
+    int bottom = std::numeric_limits<int>::min();
+    for (const TAmountText& part : BendAmountTexts(note.Effects->Bend->Value, BendAmountRaise, 0)) {
+        if (!part.Text.empty()) {
+            SetScreenFont(canvas, part.Font, part.Points, 0, 0);
+            left = std::min(left, x + part.Dx);
+            right = std::max(right, x + part.Dx + canvas.TextWidth(part.Text));
+            top = std::min(top, y + part.Dy);
+            bottom = std::max(bottom, y + part.Dy + canvas.TextHeight(part.Text));
+        }
+    }
+    // Whether the amount moved by shift meets a box, or comes within margin of it.
+    const auto meets = [&](int shift, int boxLeft, int boxRight, int boxTop, int boxBottom, int margin) {
+        return left + shift < boxRight + margin && right + shift > boxLeft - margin &&
+               top < boxBottom + margin && bottom > boxTop - margin;
+    };
+    if (!meets(0, chord->Left, chord->Right, chord->Top, chord->Bottom, 0)) {
+        return 0;
+    }
+    int shift = chord->Right + 1 - left;
+    // The beat's text stands right of the diagram, in the rows over the amount's: the amount keeps a
+    // blank row and column from it too.
+    if (beat.Text() && ParamEcran.AffTxt) {
+        const int textLeft = BeatTextShift(canvas, cell, beat) - BeatTextLeft;
+        SelectHolderFont(canvas, "FontTxt", ParamEcran.FontTxt);
+        const std::string& text = beat.Text()->Text;
+        const int lean = (canvas.Font().Style() & fsItalic) ? ItalicLean : 0;
+        const int textRight = textLeft + canvas.TextWidth(text) + lean;
+        const int textTop = BeatTextTop();
+        if (meets(shift, textLeft, textRight, textTop, textTop + canvas.TextHeight(text), 1)) {
+            shift = textRight + 1 - left;
+        }
+    }
+    return shift;
+}
+
 bool LabelClearOf(const std::vector<TRect>& texts, int left, int top, TSize size)
 {
     return std::none_of(texts.begin(), texts.end(), [&](const TRect& text) {
@@ -487,12 +575,7 @@ TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat
         if (blank && !effects) {
             continue;
         }
-        canvas.Font().Assign(notes);
-        if (note->Ghost || note->Kind == nkTied) {
-            canvas.Font().SetStyle(0);
-        }
-        // The painter rounds x - w/2, so a text may start half a pixel further either way.
-        const int half = (canvas.TextWidth(text) + 1) / 2;
+        const int half = HalfFretWidth(canvas, notes, *note, text);
         if (!blank) {
             Widen(labels.Strings, half, half, false);
         }
@@ -516,7 +599,7 @@ TBeatLabels MeasureBeatLabels(TCanvas& canvas, cMesurePiste& cell, cAccord& beat
             Widen(labels.Strings, 0, half + canvas.TextWidth(TrillFretText(effects->TrillFret)), true);
         }
         if (p.AffEff && effects->Bend && BendIconWidth(static_cast<TCurveType>(effects->Bend->Type)) > 0) {
-            const TBendExtent bend = BendExtent(canvas, cell, beat, *note);
+            const TBendExtent bend = BendExtent(canvas, cell, beat, *note, half + 1);
             const int right = half + 1 + bend.Right;
             Widen(labels.Strings, 0, right, true);
             if (y - BendIconAbove - bend.Above < techniqueBottom) {
@@ -576,7 +659,7 @@ bool CarriesTexts(const cAccord& beat)
     return beat.Text() || beat.Diagram() || beat.Lyrics();
 }
 
-TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, int lyricPoints)
+TBeatTexts MeasureBeatTexts(TCanvas& canvas, cMesurePiste& cell, cAccord& beat, int lyricPoints)
 {
     const TParamEcran& p = ParamEcran;
     TBeatTexts texts{};
@@ -606,6 +689,16 @@ TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAc
     } else if (beat.Diagram() && p.AffChordsName) {
         SelectHolderFont(canvas, "FontAcc", p.FontAcc);
         measure(trChordName, BeatTextLeft, beat.Diagram()->Chord.Name);
+    }
+    // A bend's amount moved past the chord stands in the chord's room.
+    if (texts[trChordName].Labelled) {
+        TLabelBand& name = texts[trChordName];
+        name.Right = std::max(name.Right, AmountsPastChordRight(canvas, cell, beat));
+    }
+    // A mix change mark crossing the chord's rows stands before it, a blank column apart.
+    if (const std::optional<int> reach = ChordReachAtMixChangeMark(canvas, cell, beat)) {
+        TLabelBand& name = texts[trChordName];
+        name.Left = std::max(name.Left, *reach + MixChangeMarkSize + 1);
     }
     if (beat.Lyrics()) {
         SelectHolderFont(canvas, "FontLyrics", p.FontLyrics);

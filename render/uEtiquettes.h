@@ -98,6 +98,11 @@ int TrillWaveTop(const cAccord& beat);
 // the waves of a vibrato or trill, and the legato arcs with their labels. 0 when it meets none.
 // Measured with the canvas, which it leaves in some font of its own choosing.
 int BendAmountLift(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, const cNote& note);
+// How far a bend's amount, raised by lift, moves right to start a blank column after the chord shown
+// over its beat (its diagram, fingering and name, or its name alone) where it would cross it; 0 where it
+// crosses nothing. origin is the bend icon's x from the beat's. Leaves some font on the canvas.
+int BendAmountPastChord(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, const cNote& note,
+                        int origin, int lift);
 
 template <class Test> bool AnyNoteEffect(const cAccord& beat, Test test)
 {
@@ -378,5 +383,4 @@ bool CarriesTexts(const cAccord& beat);
 // holds a text.
 using TBeatTexts = std::array<TLabelBand, TextRowCount>;
 // The lyrics are measured at lyricPoints, at their font's own size when 0.
-TBeatTexts MeasureBeatTexts(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat,
-                            int lyricPoints = 0);
+TBeatTexts MeasureBeatTexts(TCanvas& canvas, cMesurePiste& cell, cAccord& beat, int lyricPoints = 0);

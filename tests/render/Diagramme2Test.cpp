@@ -321,6 +321,34 @@ TEST_P(DiagramSizeTest, FingeringRowAndNameGoBelowTheGrid)
     EXPECT_FALSE(InkIn(xl - 3, fingerTop, xl + 30, fingerTop + 20));
 }
 
+TEST_P(DiagramSizeTest, NeighbouringFingersKeepABlankColumnBetweenThem)
+{
+    const SizeCase& size = GetParam();
+    ChordRecord chord;
+    chord.BaseFret = 5;
+    chord.ShowFingering = 1;
+    // The widest figures side by side, and the thumb's letter.
+    chord.Fingers = {0, 3, 4, 3, 4, 3, 0, 254};
+    const auto [xl, t] = Draw(size, chord, 6);
+    const int top = Y + size.FingerRowTop;
+    const int p = size.Pitch;
+    const auto blankColumnBetween = [&](int left, int right) {
+        for (int x = left + 1; x < right; ++x) {
+            if (!InkIn(x, top, x, top + 8)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int s = 1; s <= 6; ++s) {
+        const int line = xl + p * (6 - s);
+        EXPECT_TRUE(InkIn(line - 1, top, line + 1, top + 8)) << "the finger of string " << s;
+        if (s < 6) {
+            EXPECT_TRUE(blankColumnBetween(line - p, line)) << "strings " << s + 1 << " and " << s;
+        }
+    }
+}
+
 TEST_P(DiagramSizeTest, ValuesFromAFileNeverDrawOutsideTheDiagram)
 {
     const SizeCase& size = GetParam();

@@ -221,6 +221,55 @@ INSTANTIATE_TEST_SUITE_P(Strings, MixChangeOverTrillTest, testing::Values(1, 4),
                              return "String" + std::to_string(info.param);
                          });
 
+// ---- a mix change under a chord --------------------------------------------------------------------
+
+// A chord over the beat, as its diagram (with its fingering row or without) or as its name alone,
+// crosses the rows of the mark: the mark keeps a blank pixel all round from the chord's ink.
+struct ChordCase
+{
+    const char* Name;
+    bool Diagram;
+    bool Fingering;
+};
+
+void PrintTo(const ChordCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class MixChangeBesideChordTest : public PainterFixture, public testing::WithParamInterface<ChordCase>
+{
+};
+
+TEST_P(MixChangeBesideChordTest, KeepsClearOfTheChord)
+{
+    const ChordCase& c = GetParam();
+    ParamEcran.AffDiag = c.Diagram;
+    SetBeats(Cell(), std::vector<BeatSpec>(4, {0}));
+    Play(Beat(1), 1, 3);
+    Beat(1)->Diagram() = std::make_unique<cDiagramme>();
+    ChordRecord& chord = Beat(1)->Diagram()->Chord;
+    chord.Name = "Cmaj9";
+    chord.BaseFret = 3;
+    chord.Frets = {0, 3, 5, 5, 5, 3, -1, -1};
+    chord.ShowFingering = c.Fingering;
+    chord.Fingers = {0, 1, 3, 3, 3, 1, 255, 254};
+    Beat(1)->MixEvent() = std::make_unique<cTableMixEvent>();
+    Prepare();
+    PaintBeatChord(Bitmap, *Cell(), *Beat(1));
+    const std::vector<TColor> chordInk = TopLeftPixels(300, 150);
+    PaintMixChangeMark(Bitmap, *Cell(), *Beat(1));
+    ExpectAddedMarkStandsClear(TopLeftPixels(300, 150), chordInk, chordInk, 300, clWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chords, MixChangeBesideChordTest,
+                         testing::Values(ChordCase{"DiagramWithFingering", true, true},
+                                         ChordCase{"DiagramAlone", true, false},
+                                         ChordCase{"NameAlone", false, false}),
+                         [](const testing::TestParamInfo<ChordCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 // ---- bend amounts ---------------------------------------------------------------------------------
 
 // The amount's text drawn alone, compared with the text it should be.

@@ -43,6 +43,18 @@ void Bend(cNote& note, int type, int amount)
     effects.Bend->Value = amount;
 }
 
+// A chord over the beat, drawn as its diagram with its fingering row and its name under it.
+void ChordOver(cAccord& beat)
+{
+    beat.Diagram() = std::make_unique<cDiagramme>();
+    ChordRecord& chord = beat.Diagram()->Chord;
+    chord.Name = "Cmaj9";
+    chord.BaseFret = 3;
+    chord.Frets = {0, 3, 5, 5, 5, 3, -1, -1};
+    chord.ShowFingering = 1;
+    chord.Fingers = {0, 1, 3, 3, 3, 1, 255, 254};
+}
+
 // Builds the content of one beat (0-based) of a cell whose beats are in place.
 using BeatContent = std::function<void(cAccord& beat, int index)>;
 
@@ -297,6 +309,21 @@ INSTANTIATE_TEST_SUITE_P(
                                   Play(beat, 1, 0);
                                   beat.Diagram() = std::make_unique<cDiagramme>();
                                   beat.Diagram()->Chord.Name = "Cmaj7(add13)";
+                              }},
+                    // A mix change's mark stands before its beat's name: the name before it ends earlier.
+                    LabelCase{"MixChangesOnChordNames", Repeat(E, 8),
+                              [](cAccord& beat, int) {
+                                  ParamEcran.AffDiag = false;
+                                  Play(beat, 1, 0);
+                                  beat.Diagram() = std::make_unique<cDiagramme>();
+                                  beat.Diagram()->Chord.Name = "Cmaj7(add13)";
+                                  beat.MixEvent() = std::make_unique<cTableMixEvent>();
+                              }},
+                    // A bend's amount moved right of its beat's chord ends before the next beat's chord.
+                    LabelCase{"BendsUnderChordDiagrams", Repeat(E, 8),
+                              [](cAccord& beat, int) {
+                                  Bend(*Play(beat, 1, 3), cvBend, 100);
+                                  ChordOver(beat);
                               }},
                     LabelCase{"ChordDiagramsOnQuarters",
                               {Q, Q, Q, Q},
@@ -1576,14 +1603,15 @@ TEST_F(LabelSpacingTest, ABendsAmountStandsClearOfTheLinesOfTheStringsAbove)
     }
 }
 
-// A bend of 1 3/4 on the first beat, with marks of that beat to the right of its notes at the amount's
-// height: the amount ("1" and "3/4" over the icon) keeps a blank pixel all round from every other mark
-// the bar shows, the bend's own icon aside.
+// A bend of 1 3/4 (or the case's amount) on the first beat, with marks of that beat to the right of its
+// notes at the amount's height: the amount ("1" and "3/4" over the icon) keeps a blank pixel all round
+// from every other mark the bar shows, the bend's own icon aside.
 struct BendMarkCase
 {
     const char* Name;
     int BendString;
     BeatContent Marks; // plays the beats' notes, the bend's among them
+    int Amount = 175;
 };
 
 void PrintTo(const BendMarkCase& c, std::ostream* os)
@@ -1607,7 +1635,7 @@ TEST_P(BendAmountOverMarksTest, StandsClearOfTheMarksOfItsBeat)
         };
     };
     const std::vector<BeatSpec> beats{Q, Q, Q, Q};
-    Build(Cell(), beats, content(175));
+    Build(Cell(), beats, content(c.Amount));
     LayOut();
     const std::vector<int> positions = BeatPositions(Cell());
 
@@ -1618,7 +1646,7 @@ TEST_P(BendAmountOverMarksTest, StandsClearOfTheMarksOfItsBeat)
     Build(Cell(), beats, content(0));
     Paint(positions);
     const std::vector<TColor> icon = Pixels(Line);
-    Build(Cell(), beats, content(175));
+    Build(Cell(), beats, content(c.Amount));
     Paint(positions);
     const std::vector<TColor> whole = Pixels(Line);
 
@@ -1679,6 +1707,34 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](cAccord& beat, int i) {
                                      NoteEffects(*Play(beat, 1, 12)).PalmMute = i == 0;
                                      Play(beat, 2, 9);
+                                 }},
+                    // The fingering row and the name under the diagram stand at the amount's height.
+                    BendMarkCase{"ChordDiagram", 1,
+                                 [](cAccord& beat, int i) {
+                                     Play(beat, 1, 3);
+                                     if (i == 0) {
+                                         ChordOver(beat);
+                                     }
+                                 }},
+                    // The beat's text, four rows lower than by default, stands beside the diagram in the
+                    // rows "Full" rises into over the "P.M.".
+                    BendMarkCase{"ChordDiagramWithATextBeside", 1,
+                                 [](cAccord& beat, int i) {
+                                     ParamEcran.EspTexte = 27;
+                                     NoteEffects(*Play(beat, 1, 3)).PalmMute = i == 0;
+                                     if (i == 0) {
+                                         ChordOver(beat);
+                                         beat.Text() = std::make_unique<cTexte>(cTexte{"Intro"});
+                                     }
+                                 },
+                                 100},
+                    BendMarkCase{"ChordNameWithoutDiagrams", 1,
+                                 [](cAccord& beat, int i) {
+                                     ParamEcran.AffDiag = false;
+                                     Play(beat, 1, 3);
+                                     if (i == 0) {
+                                         ChordOver(beat);
+                                     }
                                  }}),
     [](const testing::TestParamInfo<BendMarkCase>& info) { return std::string(info.param.Name); });
 
