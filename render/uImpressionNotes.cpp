@@ -7,6 +7,7 @@
 #include "render/uImpression.h"
 #include "render/uImpressionEtiquettes.h"
 #include "render/uImpressionPortee.h"
+#include "render/uImpressionRythme.h"
 #include "render/uPositionPortee.h"
 #include "score/Variables.h"
 #include "score/uPartition.h"
@@ -767,6 +768,16 @@ TBendPlace PlaceBend(TCanvas& canvas, const cMesurePiste& cell, const cAccord& b
     int top = Rnd(bend.My - 1.2 * Scale() - size.cy / 2.0);
     top -= RiseClearOf(top, top + size.cy - 1, marks);
     bend.LabelBox = Rect(right - size.cx, top, right, top + size.cy);
+    // The chord the beat prints stands over the staff down to the rows the amount rises into: where they
+    // meet, the amount moves right, a label gap past the chord.
+    if (const std::optional<TRect> chord = PrintChordBox(cell, beat, x)) {
+        const TRect& box = bend.LabelBox;
+        if (box.Left < chord->Right + gap && box.Right > chord->Left - gap && box.Top < chord->Bottom + gap &&
+            box.Bottom > chord->Top - gap) {
+            const int shift = chord->Right + gap - box.Left;
+            bend.LabelBox = Rect(box.Left + shift, box.Top, box.Right + shift, box.Bottom);
+        }
+    }
     return bend;
 }
 

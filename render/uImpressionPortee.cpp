@@ -695,22 +695,77 @@ TPrintDiagramLeft PrintDiagramLeft(const cMesurePiste& cell, const ChordRecord& 
     return {grid, reach};
 }
 
-void DrawPrintChordDiagram(const cMesurePiste& cell, const ChordRecord& chord, bool withName, double y,
-                           double x)
+namespace {
+
+// The grid of a printed diagram drawn at (x, y).
+TDiagramGrid PrintDiagramGrid(const cMesurePiste& cell, const ChordRecord& chord, bool withName, double y,
+                              double x)
 {
     const TZoneImpression& p = ParamImp;
-    const double s = PrintChordScale();
-    const double r = p.DiagramGap_Prt * s;
+    const double r = p.DiagramGap_Prt * PrintChordScale();
     const int n = std::clamp(cell.Track->StringCount, 1, MaxStrings);
-    TCanvas& canvas = *PrintCanvas;
-    const TPrintFixedFont numberFont = DiagramNumberFont();
-    const bool named = PrintsDiagramName(chord, withName);
     const auto [gridLeft, reach] = PrintDiagramLeft(cell, chord, withName);
     double left = x - gridLeft;
     // By a system's first beat the base fret's number, or a name wider than the grid, would stand in
     // the left margin: the diagram then moves right until they start at the margin.
     left += std::max(0.0, p.MargeGaucheLignes - (left - reach));
-    const TDiagramGrid grid{r, left, y - 5 * r, n};
+    return TDiagramGrid{r, left, y - 5 * r, n};
+}
+
+// The top of the fingering row under a printed diagram's grid.
+int FingerRowTop(const TDiagramGrid& grid)
+{
+    return PrintRow(grid.Top + 5.25 * grid.Pitch);
+}
+
+} // namespace
+
+TRect PrintChordDiagramBox(const cMesurePiste& cell, const ChordRecord& chord, bool withName, double y,
+                           double x)
+{
+    const TDiagramGrid grid = PrintDiagramGrid(cell, chord, withName, y, x);
+    const double r = grid.Pitch;
+    const double right = grid.Left + (grid.Strings - 1) * r;
+    // The marks reach a radius past the outer strings' lines, and stand over the nut at the first fret.
+    const double radius = r / 3.5;
+    const double markY = grid.Top - 2 * radius - (chord.BaseFret == 1 ? r / 3 : 0);
+    const double reach = PrintDiagramLeft(cell, chord, withName).Reach;
+    TRect box = Rect(PageColumn(grid.Left - std::max(reach, radius)), PrintRow(markY - radius),
+                     PageColumn(right + radius) + 1, PrintRow(grid.Top + 5 * r) + 1);
+    const auto widen = [&box](int left, int right, int bottom) {
+        box =
+            Rect(std::min(box.Left, left), box.Top, std::max(box.Right, right), std::max(box.Bottom, bottom));
+    };
+    TCanvas& canvas = *PrintCanvas;
+    SelectPrintFont(canvas, DiagramNumberFont());
+    int rowTop = FingerRowTop(grid);
+    if (chord.ShowFingering) {
+        for (int string = 1; string <= grid.Strings; ++string) {
+            const std::string finger = FingerText(chord.Fingers[string]);
+            const int left = PageColumn(grid.StringX(string)) - Rnd(canvas.TextWidth(finger) / 2.0);
+            widen(left, left + canvas.TextWidth(finger), rowTop + canvas.TextHeight(finger));
+        }
+        rowTop += canvas.TextHeight("T");
+    }
+    if (PrintsDiagramName(chord, withName)) {
+        SelectPrintFont(canvas, "FontAccDiag_Prt", ParamImp.FontAccDiag_Prt);
+        const int width = canvas.TextWidth(chord.Name);
+        const int left = PageColumn((grid.Left + right) / 2) - Rnd(width / 2.0);
+        widen(left, left + width, rowTop + canvas.TextHeight(chord.Name));
+    }
+    return box;
+}
+
+void DrawPrintChordDiagram(const cMesurePiste& cell, const ChordRecord& chord, bool withName, double y,
+                           double x)
+{
+    const TZoneImpression& p = ParamImp;
+    TCanvas& canvas = *PrintCanvas;
+    const TPrintFixedFont numberFont = DiagramNumberFont();
+    const bool named = PrintsDiagramName(chord, withName);
+    const TDiagramGrid grid = PrintDiagramGrid(cell, chord, withName, y, x);
+    const double r = grid.Pitch;
+    const int n = grid.Strings;
     const double right = grid.Left + (n - 1) * r;
     const double bottom = grid.Top + 5 * r;
     BlackInk(canvas, PrintLength(0.12));
@@ -734,7 +789,7 @@ void DrawPrintChordDiagram(const cMesurePiste& cell, const ChordRecord& chord, b
         TextRightAligned(canvas, PageColumn(grid.Left - 2 * r / 3), PrintRow(grid.Top - r / 3),
                          std::to_string(chord.BaseFret));
     }
-    int rowTop = PrintRow(grid.Top + 5.25 * r);
+    int rowTop = FingerRowTop(grid);
     if (chord.ShowFingering) {
         for (int string = 1; string <= n; ++string) {
             TextCentred(canvas, PageColumn(grid.StringX(string)), rowTop, FingerText(chord.Fingers[string]));

@@ -75,6 +75,9 @@ struct TPrintDiagramLeft
     double Reach;
 };
 TPrintDiagramLeft PrintDiagramLeft(const cMesurePiste& cell, const ChordRecord& chord, bool withName);
+// The pixels of what a printed diagram drawn at (x, y) prints: its marks, grid, fingering row and name.
+TRect PrintChordDiagramBox(const cMesurePiste& cell, const ChordRecord& chord, bool withName, double y,
+                           double x);
 // x from the page edge: the caller adds the left margin.
 void DrawPrintChordDiagram(const cMesurePiste& cell, const ChordRecord& chord, bool withName, double y,
                            double x);

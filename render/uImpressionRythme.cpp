@@ -536,6 +536,30 @@ TPrintReach PrintChordNameReach(const cAccord& beat)
     return AnchoredReach(beat.Diagram()->Chord.Name);
 }
 
+std::optional<TRect> PrintChordBox(const cMesurePiste& cell, const cAccord& beat, double x)
+{
+    const TZoneImpression& p = ParamImp;
+    if (!p.AffDiag_Prt && !p.AffChordsName_Prt) {
+        return std::nullopt;
+    }
+    switch (ChordMarkOf(beat)) {
+    case TChordMark::Name: {
+        TCanvas& canvas = *PrintCanvas;
+        SelectPrintFont(canvas, "FontAcc_Prt", p.FontAcc_Prt);
+        const std::string& name = beat.Diagram()->Chord.Name;
+        const int left = AnchoredLeftInside(x, name);
+        const int top = CentredTop(canvas, ChordNameMiddle(), name);
+        return Rect(left, top, left + canvas.TextWidth(name), top + canvas.TextHeight(name));
+    }
+    case TChordMark::Diagram:
+        return PrintChordDiagramBox(cell, beat.Diagram()->Chord, true, ChordDiagramAnchor(),
+                                    x + p.MargeGaucheLignes);
+    case TChordMark::None:
+        break;
+    }
+    return std::nullopt;
+}
+
 std::optional<double> PrintChordDiagramLeft(const cMesurePiste& cell, const cAccord& beat)
 {
     if (!ParamImp.AffDiag_Prt || ChordMarkOf(beat) != TChordMark::Diagram) {

@@ -7,6 +7,8 @@
 // and every beat at its final PrintX; the cell painter calls them once the beams and the notation
 // entries of the cell are computed.
 
+#include "platform/ui/Types.h"
+
 #include <optional>
 
 class cAccord;
@@ -24,6 +26,9 @@ TPrintReach PrintChordNameReach(const cAccord& beat);
 // prints no diagram. A diagram stands as high as the texts of the beats before it (the beat's own text
 // rises over it).
 std::optional<double> PrintChordDiagramLeft(const cMesurePiste& cell, const cAccord& beat);
+// The pixels of what the beat prints of its chord (its name, or its diagram with its fingering and
+// name) when the beat stands at x, in print units; none when it prints no chord.
+std::optional<TRect> PrintChordBox(const cMesurePiste& cell, const cAccord& beat, double x);
 // The top pixel row of the highest text, chord name or diagram printed over the cell's tablature (with
 // PenY on its first string line), or none.
 std::optional<int> PrintTextsTop(const cMesurePiste& cell);

@@ -389,7 +389,22 @@ INSTANTIATE_TEST_SUITE_P(
                                          above.Bend->Value = 50;
                                      }
                                  },
-                                 100, 600}),
+                                 100, 600},
+                    // The beat's chord diagram prints its fingering row and its name where "Full" rises.
+                    BendMarkCase{"ChordDiagram", 1,
+                                 [](cAccord& beat, int i) {
+                                     ::Play(beat, 1, 3);
+                                     if (i == 0) {
+                                         beat.Diagram() = std::make_unique<cDiagramme>();
+                                         ChordRecord& chord = beat.Diagram()->Chord;
+                                         chord.Name = "Cmaj9";
+                                         chord.BaseFret = 3;
+                                         chord.Frets = {0, 3, 5, 5, 5, 3, -1, -1};
+                                         chord.ShowFingering = 1;
+                                         chord.Fingers = {0, 1, 3, 3, 3, 1, 255, 254};
+                                     }
+                                 },
+                                 100}),
     [](const testing::TestParamInfo<BendMarkCase>& info) { return std::string(info.param.Name); });
 
 // A trill prints the trilled fret in brackets after the note's own ("15(15)", centred on the beat).
