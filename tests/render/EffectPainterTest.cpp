@@ -247,13 +247,8 @@ TEST_P(MixChangeBesideChordTest, KeepsClearOfTheChord)
     ParamEcran.AffDiag = c.Diagram;
     SetBeats(Cell(), std::vector<BeatSpec>(4, {0}));
     Play(Beat(1), 1, 3);
-    Beat(1)->Diagram() = std::make_unique<cDiagramme>();
-    ChordRecord& chord = Beat(1)->Diagram()->Chord;
-    chord.Name = "Cmaj9";
-    chord.BaseFret = 3;
-    chord.Frets = {0, 3, 5, 5, 5, 3, -1, -1};
-    chord.ShowFingering = c.Fingering;
-    chord.Fingers = {0, 1, 3, 3, 3, 1, 255, 254};
+    GiveFingeredChord(*Beat(1));
+    Beat(1)->Diagram()->Chord.ShowFingering = c.Fingering;
     Beat(1)->MixEvent() = std::make_unique<cTableMixEvent>();
     Prepare();
     PaintBeatChord(Bitmap, *Cell(), *Beat(1));

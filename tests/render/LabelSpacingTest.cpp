@@ -43,18 +43,6 @@ void Bend(cNote& note, int type, int amount)
     effects.Bend->Value = amount;
 }
 
-// A chord over the beat, drawn as its diagram with its fingering row and its name under it.
-void ChordOver(cAccord& beat)
-{
-    beat.Diagram() = std::make_unique<cDiagramme>();
-    ChordRecord& chord = beat.Diagram()->Chord;
-    chord.Name = "Cmaj9";
-    chord.BaseFret = 3;
-    chord.Frets = {0, 3, 5, 5, 5, 3, -1, -1};
-    chord.ShowFingering = 1;
-    chord.Fingers = {0, 1, 3, 3, 3, 1, 255, 254};
-}
-
 // Builds the content of one beat (0-based) of a cell whose beats are in place.
 using BeatContent = std::function<void(cAccord& beat, int index)>;
 
@@ -323,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LabelCase{"BendsUnderChordDiagrams", Repeat(E, 8),
                               [](cAccord& beat, int) {
                                   Bend(*Play(beat, 1, 3), cvBend, 100);
-                                  ChordOver(beat);
+                                  GiveFingeredChord(beat);
                               }},
                     LabelCase{"ChordDiagramsOnQuarters",
                               {Q, Q, Q, Q},
@@ -1713,7 +1701,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](cAccord& beat, int i) {
                                      Play(beat, 1, 3);
                                      if (i == 0) {
-                                         ChordOver(beat);
+                                         GiveFingeredChord(beat);
                                      }
                                  }},
                     // The beat's text, four rows lower than by default, stands beside the diagram in the
@@ -1723,7 +1711,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      ParamEcran.EspTexte = 27;
                                      NoteEffects(*Play(beat, 1, 3)).PalmMute = i == 0;
                                      if (i == 0) {
-                                         ChordOver(beat);
+                                         GiveFingeredChord(beat);
                                          beat.Text() = std::make_unique<cTexte>(cTexte{"Intro"});
                                      }
                                  },
@@ -1733,7 +1721,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      ParamEcran.AffDiag = false;
                                      Play(beat, 1, 3);
                                      if (i == 0) {
-                                         ChordOver(beat);
+                                         GiveFingeredChord(beat);
                                      }
                                  }}),
     [](const testing::TestParamInfo<BendMarkCase>& info) { return std::string(info.param.Name); });

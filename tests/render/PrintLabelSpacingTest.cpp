@@ -395,13 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](cAccord& beat, int i) {
                                      ::Play(beat, 1, 3);
                                      if (i == 0) {
-                                         beat.Diagram() = std::make_unique<cDiagramme>();
-                                         ChordRecord& chord = beat.Diagram()->Chord;
-                                         chord.Name = "Cmaj9";
-                                         chord.BaseFret = 3;
-                                         chord.Frets = {0, 3, 5, 5, 5, 3, -1, -1};
-                                         chord.ShowFingering = 1;
-                                         chord.Fingers = {0, 1, 3, 3, 3, 1, 255, 254};
+                                         GiveFingeredChord(beat);
                                      }
                                  },
                                  100}),

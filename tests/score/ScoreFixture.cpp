@@ -195,6 +195,17 @@ cNote* Play(cAccord& beat, int string, int fret, int kind)
     return note;
 }
 
+void GiveFingeredChord(cAccord& beat)
+{
+    beat.Diagram() = std::make_unique<cDiagramme>();
+    ChordRecord& chord = beat.Diagram()->Chord;
+    chord.Name = "Cmaj9";
+    chord.BaseFret = 3;
+    chord.Frets = {0, 3, 5, 5, 5, 3, -1, -1};
+    chord.ShowFingering = 1;
+    chord.Fingers = {0, 1, 3, 3, 3, 1, 255, 254};
+}
+
 std::unique_ptr<cPartition> CopyOf(const cPartition& score)
 {
     auto copy = std::make_unique<cPartition>();

@@ -68,5 +68,8 @@ void ExpectConsistentGrid(const cPartition& score);
 // Makes the beat a played one and gives the string's note the kind and fret.
 cNote* Play(cAccord& beat, int string, int fret, int kind = 1);
 
+// Gives the beat a chord diagram that shows its fingering row and its name: Cmaj9 at the third fret.
+void GiveFingeredChord(cAccord& beat);
+
 // A copy of the score that shares nothing with it.
 std::unique_ptr<cPartition> CopyOf(const cPartition& score);
