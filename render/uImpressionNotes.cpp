@@ -385,6 +385,27 @@ std::string EffectText(const TNoteMarks& marks, const cEffets_Accord* effects)
     return marks.Accent ? ">" : "";
 }
 
+// The waves after a beat's effect text end this many print units before the next beat.
+constexpr double WavesStopBeforeNextBeat = 3;
+
+// The tremolo-bar figure stands centred on its beat, this many print units either side, at the height
+// of the effect line's text.
+constexpr double WhammyReach = 3;
+
+bool PrintsWhammy(const cEffets_Accord* effects)
+{
+    const cEffet_Bend* bar = effects ? effects->TremoloBar.get() : nullptr;
+    return bar && bar->Type >= cvDip && bar->Type <= cvReleaseDown;
+}
+
+// The left pixel column of the effect line's text of a beat at x: centred on the beat, or a label gap
+// after the tremolo-bar figure, which it would run into. Measured in the text's font, selected.
+int EffectTextLeft(TCanvas& canvas, const std::string& text, const cEffets_Accord* effects, double x)
+{
+    return PrintsWhammy(effects) ? PrintColumn(x + WhammyReach + PrintLabelGap)
+                                 : PrintColumn(x) - Rnd(canvas.TextWidth(text) / 2.0);
+}
+
 // The vibrato or trill waves from x (a label gap after the text's right edge when a text shares the
 // line, so that the two stay readable) up to 3 units before the next beat.
 void DrawWaves(TCanvas& canvas, cAccord& beat, const TNoteMarks& marks, bool wide, double x, double start)
@@ -394,7 +415,8 @@ void DrawWaves(TCanvas& canvas, cAccord& beat, const TNoteMarks& marks, bool wid
     SelectPrintGlyphFont(canvas, 20);
     const std::string wave = wide ? "[" : "Z";
     const double width = Units(canvas.TextWidth(wave));
-    int count = width > 0 ? static_cast<int>(std::trunc((next - 3 - start) / width)) : 0;
+    int count =
+        width > 0 ? static_cast<int>(std::trunc((next - WavesStopBeforeNextBeat - start) / width)) : 0;
     double at = start;
     // The trill sign stands on the waves' line: 1.4 lower, it would run into the fret numbers.
     if (marks.Trill) {
@@ -529,7 +551,7 @@ int TopClearOfEffectTexts(TCanvas& canvas, cMesurePiste& cell, cAccord& beat, co
             !text.empty()) {
             SelectEffectTextFont(canvas, text);
             const TSize size = canvas.TextExtent(text);
-            const int left = PrintColumn(PrintBeatX(*other)) - Rnd(size.cx / 2.0);
+            const int left = EffectTextLeft(canvas, text, other->Effects().get(), PrintBeatX(*other));
             const int textTop = PrintRow(ParamImp.PenY - ParamImp.EffectRaise_Prt) - Rnd(size.cy / 2.0);
             if (label.Left <= left + size.cx && left <= label.Right && top <= textTop + size.cy &&
                 textTop <= top + label.Height()) {
@@ -1136,10 +1158,13 @@ void DrawPrintBeatEffects(cMesurePiste& cell, int beatIndex)
     double wavesFrom = x;
     if (!text.empty()) {
         SelectEffectTextFont(canvas, text);
-        TextCentredAt(canvas, PrintColumn(x), PrintRow(ParamImp.PenY - ParamImp.EffectRaise_Prt), text);
+        const int left = EffectTextLeft(canvas, text, effects, x);
+        PrintText(canvas, left, CentredTop(canvas, ParamImp.PenY - ParamImp.EffectRaise_Prt, text), text);
         // A label gap after the text: the trill's sign or a wave right against it read as one
         // word with it ("P.M.tr").
-        wavesFrom = x + Units(canvas.TextWidth(text)) / 2 + PrintLabelGap;
+        const double width = Units(canvas.TextWidth(text));
+        wavesFrom =
+            (PrintsWhammy(effects) ? x + WhammyReach + PrintLabelGap + width : x + width / 2) + PrintLabelGap;
     }
     const bool wide = effects && effects->WideVibrato;
     if (marks.Vibrato || marks.Trill || wide) {
@@ -1328,13 +1353,28 @@ TPrintReach PrintEffectReach(const cMesurePiste& cell, const cAccord& beat)
     if (!ParamImp.AffEff_Prt) {
         return {};
     }
-    const std::string text = EffectText(CollectNoteMarks(cell, beat), beat.Effects().get());
+    const TNoteMarks marks = CollectNoteMarks(cell, beat);
+    const cEffets_Accord* effects = beat.Effects().get();
+    const std::string text = EffectText(marks, effects);
     if (text.empty()) {
         return {};
     }
-    SelectEffectTextFont(*PrintCanvas, text);
-    const double half = Units(PrintCanvas->TextWidth(text)) / 2;
-    return {half, half, true};
+    TCanvas& canvas = *PrintCanvas;
+    SelectEffectTextFont(canvas, text);
+    const double width = Units(canvas.TextWidth(text));
+    if (!PrintsWhammy(effects)) {
+        return {width / 2, width / 2, true};
+    }
+    // After the figure, the text; after the text, the trill's sign and a wave at least, which stop
+    // short of the next beat.
+    double right = WhammyReach + PrintLabelGap + width;
+    const bool wide = effects->WideVibrato;
+    if (marks.Vibrato || marks.Trill || wide) {
+        SelectPrintGlyphFont(canvas, 20);
+        const double wave = Units(canvas.TextWidth(wide ? "[" : "Z"));
+        right += PrintLabelGap + (marks.Trill ? 2 : 1) * wave + WavesStopBeforeNextBeat;
+    }
+    return {WhammyReach, right, true};
 }
 
 TPrintReach PrintLyricReach(const cAccord& beat, int line, double scale)

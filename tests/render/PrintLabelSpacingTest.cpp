@@ -401,6 +401,36 @@ INSTANTIATE_TEST_SUITE_P(
                                  100}),
     [](const testing::TestParamInfo<BendMarkCase>& info) { return std::string(info.param.Name); });
 
+// A tremolo-bar dip of a half and a palm mute on one beat: the figure with its "1/2" stands centred on
+// the beat at the height of the effect line, and the "P.M." keeps a blank pixel all round from them
+// and from everything else of the bar.
+TEST_F(PrintLabelSpacingTest, TheEffectTextStandsAfterTheTremoloBarFigure)
+{
+    const auto content = [](bool palmMute) {
+        return [palmMute](cAccord& beat, int i) {
+            NoteEffects(*::Play(beat, 1, 5)).PalmMute = palmMute && i == 1;
+            if (i == 1) {
+                cEffets_Accord& effects = BeatEffects(beat);
+                effects.TremoloBar = std::make_unique<cEffet_Bend>();
+                effects.TremoloBar->Type = static_cast<uint8_t>(cvDip);
+                effects.TremoloBar->Value = 50;
+            }
+        };
+    };
+    const std::vector<BeatSpec> beats(4, E);
+    Build(beats, content(true));
+    LayoutPrintBar(*Score().FirstBar);
+    const std::vector<double> positions = Positions();
+    const auto print = [&](bool palmMute) {
+        ClearBitmap();
+        Build(beats, content(palmMute));
+        Print(positions);
+        return Pixels();
+    };
+    const std::vector<TColor> figure = print(false);
+    ExpectAddedMarkStandsClear(print(true), figure, figure, Bitmap.Width(), clWhite);
+}
+
 // A trill prints the trilled fret in brackets after the note's own ("15(15)", centred on the beat).
 // The arc of a hammer-on or pull-off keeps clear of that text, and so does its label: the arc of a
 // trilled note leaves after the brackets, and a label over a trilled note on a higher string slides
