@@ -55,6 +55,32 @@ void Widen(TLabelBand& band, int left, int right, bool label)
     band.Labelled = band.Labelled || label;
 }
 
+// The columns and rows of a bend amount's texts from its anchor, ends excluded; empty (Right < Left)
+// for an amount that draws nothing. Leaves the canvas in the amount's last font.
+struct TAmountBox
+{
+    int Left = std::numeric_limits<int>::max();
+    int Right = std::numeric_limits<int>::min();
+    int Top = std::numeric_limits<int>::max();
+    int Bottom = std::numeric_limits<int>::min();
+    bool Empty() const { return Right < Left; }
+};
+
+TAmountBox AmountBox(TCanvas& canvas, int amount)
+{
+    TAmountBox box;
+    for (const TAmountText& part : BendAmountTexts(amount, BendAmountRaise, 0)) {
+        if (!part.Text.empty()) {
+            SetScreenFont(canvas, part.Font, part.Points, 0, 0);
+            box.Left = std::min(box.Left, part.Dx);
+            box.Right = std::max(box.Right, part.Dx + canvas.TextWidth(part.Text));
+            box.Top = std::min(box.Top, part.Dy);
+            box.Bottom = std::max(box.Bottom, part.Dy + canvas.TextHeight(part.Text));
+        }
+    }
+    return box;
+}
+
 // How far a bend's icon and amount reach right of the icon's origin, and above it; how far the amount
 // moved right to stand past the chord over its beat.
 struct TBendExtent
@@ -73,13 +99,9 @@ TBendExtent BendExtent(TCanvas& canvas, const cMesurePiste& cell, const cAccord&
     TBendExtent extent{BendIconWidth(type), BendAmountLift(canvas, cell, beat, note)};
     const int lift = extent.Above;
     extent.Past = BendAmountPastChord(canvas, cell, beat, note, origin, lift);
-    for (const TAmountText& part : BendAmountTexts(bend.Value, BendAmountRaise, 0)) {
-        if (!part.Text.empty()) {
-            SetScreenFont(canvas, part.Font, part.Points, 0, 0);
-            extent.Right = std::max(extent.Right, BendAmountShift(type) + extent.Past + part.Dx +
-                                                      canvas.TextWidth(part.Text));
-            extent.Above = std::max(extent.Above, lift - part.Dy);
-        }
+    if (const TAmountBox amount = AmountBox(canvas, bend.Value); !amount.Empty()) {
+        extent.Right = std::max(extent.Right, BendAmountShift(type) + extent.Past + amount.Right);
+        extent.Above = std::max(extent.Above, lift - amount.Top);
     }
     return extent;
 }
@@ -321,20 +343,12 @@ int BendAmountLift(TCanvas& canvas, const cMesurePiste& cell, const cAccord& bea
     if (marks.empty()) {
         return 0;
     }
-    int top = std::numeric_limits<int>::max();
-    int bottom = std::numeric_limits<int>::min();
-    for (const TAmountText& part : BendAmountTexts(note.Effects->Bend->Value, BendAmountRaise, 0)) {
-        if (!part.Text.empty()) {
-            SetScreenFont(canvas, part.Font, part.Points, 0, 0);
-            top = std::min(top, part.Dy);
-            bottom = std::max(bottom, part.Dy + canvas.TextHeight(part.Text) - 1);
-        }
-    }
-    if (top > bottom) {
+    const TAmountBox amount = AmountBox(canvas, note.Effects->Bend->Value);
+    if (amount.Empty()) {
         return 0;
     }
     const int y0 = p.StringY(note.String) - BendIconAbove;
-    return RiseClearOf(top + y0, bottom + y0, marks);
+    return RiseClearOf(amount.Top + y0, amount.Bottom - 1 + y0, marks);
 }
 
 int BendAmountPastChord(TCanvas& canvas, const cMesurePiste& cell, const cAccord& beat, const cNote& note,
@@ -344,22 +358,16 @@ int BendAmountPastChord(TCanvas& canvas, const cMesurePiste& cell, const cAccord
     if (!chord) {
         return 0;
     }
+    const TAmountBox amount = AmountBox(canvas, note.Effects->Bend->Value);
+    if (amount.Empty()) {
+        return 0;
+    }
     const int x = origin + BendAmountShift(static_cast<TCurveType>(note.Effects->Bend->Type));
     const int y = ParamEcran.StringY(note.String) - BendIconAbove - lift;
-    // The amount's columns and rows, ends excluded.
-    int left = std::numeric_limits<int>::max();
-    int right = std::numeric_limits<int>::min();
-    int top = std::numeric_limits<int>::max();
-    int bottom = std::numeric_limits<int>::min();
-    for (const TAmountText& part : BendAmountTexts(note.Effects->Bend->Value, BendAmountRaise, 0)) {
-        if (!part.Text.empty()) {
-            SetScreenFont(canvas, part.Font, part.Points, 0, 0);
-            left = std::min(left, x + part.Dx);
-            right = std::max(right, x + part.Dx + canvas.TextWidth(part.Text));
-            top = std::min(top, y + part.Dy);
-            bottom = std::max(bottom, y + part.Dy + canvas.TextHeight(part.Text));
-        }
-    }
+    const int left = x + amount.Left;
+    const int right = x + amount.Right;
+    const int top = y + amount.Top;
+    const int bottom = y + amount.Bottom;
     // Whether the amount moved by shift meets a box, or comes within margin of it.
     const auto meets = [&](int shift, int boxLeft, int boxRight, int boxTop, int boxBottom, int margin) {
         return left + shift < boxRight + margin && right + shift > boxLeft - margin &&
