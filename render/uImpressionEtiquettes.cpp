@@ -26,13 +26,17 @@ double PairNeed(const TPrintReach& left, const TPrintReach& right)
     return left.Labelled || right.Labelled ? left.Right + right.Left + PrintLabelGap + PixelSlack() : 0;
 }
 
-// The free texts of a beat, one row each, as the screen has them. Lyrics are measured at the least
-// size a squeezed bar gives them: the bar is widened for what stays legible, not for full size.
-std::array<TPrintReach, TextRowCount> TextReaches(const cAccord& beat)
+// The free texts of a beat, one row each, as the screen has them; the chord's row holds its name or its
+// diagram, and the bends' amounts moved past either. Lyrics are measured at the least size a squeezed
+// bar gives them: the bar is widened for what stays legible, not for full size.
+std::array<TPrintReach, TextRowCount> TextReaches(const cMesurePiste& cell, const cAccord& beat,
+                                                  const std::optional<TPrintReach>& diagram)
 {
     std::array<TPrintReach, TextRowCount> texts{};
     texts[trBeatText] = PrintBeatTextReach(beat);
-    texts[trChordName] = PrintChordNameReach(beat);
+    TPrintReach& chord = texts[trChordName];
+    chord = diagram.value_or(PrintChordNameReach(beat));
+    chord.Right = std::max(chord.Right, PrintBendAmountsPastChord(cell, beat));
     for (int line = 1; line <= cAccord::LyricLines; ++line) {
         texts[static_cast<std::size_t>(trLyrics + line - 1)] =
             PrintLyricReach(beat, line, LeastPrintLyricScale);
@@ -76,16 +80,16 @@ void PrintLabelSpacing(cMesure& bar)
             strings = std::make_pair(x, fretsHere);
             effect = std::make_pair(x, effectHere);
             // A diagram stands as high as the texts of the beats before it: they end before it.
-            const std::optional<double> diagram = PrintChordDiagramLeft(*cell, beat);
+            const std::optional<TPrintReach> diagram = PrintChordDiagramReach(*cell, beat);
             if (diagram && latest) {
-                widen(latest->second.Right + *diagram + PrintLabelGap + PixelSlack(), x - latest->first);
+                widen(latest->second.Right + diagram->Left + PrintLabelGap + PixelSlack(), x - latest->first);
                 stopped = true;
             }
-            const std::array<TPrintReach, TextRowCount> texts = TextReaches(beat);
+            const std::array<TPrintReach, TextRowCount> texts = TextReaches(*cell, beat, diagram);
             const TPrintReach& text = texts[trBeatText];
             if (!row && (text.Labelled || diagram)) {
                 const double left =
-                    text.Labelled ? std::max(text.Left, diagram.value_or(text.Left)) : *diagram;
+                    text.Labelled ? std::max(text.Left, diagram ? diagram->Left : text.Left) : diagram->Left;
                 row = TBarTextRow{cell->Track, x, left};
             }
             for (std::size_t r = 0; r < texts.size(); ++r) {

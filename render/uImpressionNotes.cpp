@@ -698,6 +698,7 @@ struct TBendPlace
     double LabelRight = 0;
     TAmountLabel Label;
     TRect LabelBox;
+    bool PastChord = false; // the amount moved right past the beat's chord
     int WholeWidth = 0;
 
     // The curve with its arrowheads (tips at half height or on the line, wings an arrowhead's length
@@ -798,6 +799,7 @@ TBendPlace PlaceBend(TCanvas& canvas, const cMesurePiste& cell, const cAccord& b
             box.Bottom > chord->Top - gap) {
             const int shift = chord->Right + gap - box.Left;
             bend.LabelBox = Rect(box.Left + shift, box.Top, box.Right + shift, box.Bottom);
+            bend.PastChord = true;
         }
     }
     return bend;
@@ -1343,6 +1345,27 @@ TPrintReach PrintStringsReach(const cMesurePiste& cell, const cAccord& beat)
         if (p.AffEff_Prt && effects->Bend && effects->Bend->Type >= cvBend &&
             effects->Bend->Type <= cvPreBendRelease) {
             widen(0, w / 2 + BendReach, true);
+        }
+    }
+    return reach;
+}
+
+double PrintBendAmountsPastChord(const cMesurePiste& cell, const cAccord& beat)
+{
+    double reach = 0;
+    if (!ParamImp.AffEff_Prt || beat.Status == btRest) {
+        return reach;
+    }
+    // As printed for a beat at 0.
+    for (int string = 1; string <= PrintStringCount(cell); ++string) {
+        const cNote* note = NoteOf(beat, string);
+        const cEffet_Bend* bend = note && note->Effects ? note->Effects->Bend.get() : nullptr;
+        if (!bend || !PrintedBend(bend->Type)) {
+            continue;
+        }
+        const TBendPlace place = PlaceBend(*PrintCanvas, cell, beat, string, bend->Type, bend->Value, 0);
+        if (place.PastChord) {
+            reach = std::max(reach, Units(place.LabelBox.Right - PrintColumn(0)));
         }
     }
     return reach;

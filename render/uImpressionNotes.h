@@ -33,3 +33,6 @@ double PrintLyricsBottom(const cMesurePiste& cell);
 TPrintReach PrintStringsReach(const cMesurePiste& cell, const cAccord& beat);
 TPrintReach PrintEffectReach(const cMesurePiste& cell, const cAccord& beat);
 TPrintReach PrintLyricReach(const cAccord& beat, int line, double scale = 1);
+// How far right of the beat its bends' amounts reach that moved right past the chord it prints, in
+// print units; 0 when none did. They stand in the chord's rows.
+double PrintBendAmountsPastChord(const cMesurePiste& cell, const cAccord& beat);

@@ -560,13 +560,16 @@ std::optional<TRect> PrintChordBox(const cMesurePiste& cell, const cAccord& beat
     return std::nullopt;
 }
 
-std::optional<double> PrintChordDiagramLeft(const cMesurePiste& cell, const cAccord& beat)
+std::optional<TPrintReach> PrintChordDiagramReach(const cMesurePiste& cell, const cAccord& beat)
 {
     if (!ParamImp.AffDiag_Prt || ChordMarkOf(beat) != TChordMark::Diagram) {
         return std::nullopt;
     }
     const TPrintDiagramLeft left = PrintDiagramLeft(cell, beat.Diagram()->Chord, true);
-    return left.Grid + left.Reach;
+    // Its right as printed for a beat at 0: the fingering and the name may reach past the grid.
+    const TRect box = *PrintChordBox(cell, beat, 0);
+    return TPrintReach{left.Grid + left.Reach,
+                       (box.Right - PrintColumn(0)) / static_cast<double>(ParamImp.Scale), true};
 }
 
 namespace {

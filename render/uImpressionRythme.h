@@ -22,10 +22,10 @@ void DrawPrintBeatText(cMesurePiste& cell, int beatIndex);
 // The reach of the beat's text and of its chord name, when they are printed.
 TPrintReach PrintBeatTextReach(const cAccord& beat);
 TPrintReach PrintChordNameReach(const cAccord& beat);
-// How far left of its beat's x the chord diagram the beat prints starts, in print units; none when it
-// prints no diagram. A diagram stands as high as the texts of the beats before it (the beat's own text
-// rises over it).
-std::optional<double> PrintChordDiagramLeft(const cMesurePiste& cell, const cAccord& beat);
+// How far left and right of its beat's x the chord diagram the beat prints reaches, with its fingering
+// and name, in print units; none when it prints no diagram. A diagram stands as high as the texts of
+// the beats before it (the beat's own text rises over it).
+std::optional<TPrintReach> PrintChordDiagramReach(const cMesurePiste& cell, const cAccord& beat);
 // The pixels of what the beat prints of its chord (its name, or its diagram with its fingering and
 // name) when the beat stands at x, in print units; none when it prints no chord.
 std::optional<TRect> PrintChordBox(const cMesurePiste& cell, const cAccord& beat, double x);

@@ -265,6 +265,21 @@ INSTANTIATE_TEST_SUITE_P(
                                       effects.Bend->Value = 150;
                                   }
                               }},
+                    PrintCase{"ChordDiagrams", std::vector<BeatSpec>(8, E),
+                              [](cAccord& beat, int) {
+                                  Play(beat, 1, 3);
+                                  GiveFingeredChord(beat);
+                              }},
+                    // Each "Full" moves right past its own beat's name, towards the next beat's.
+                    PrintCase{"BendsUnderChordNames", std::vector<BeatSpec>(16, S),
+                              [](cAccord& beat, int) {
+                                  cEffets_Note& effects = NoteEffects(*Play(beat, 1, 3));
+                                  effects.Bend = std::make_unique<cEffet_Bend>();
+                                  effects.Bend->Type = static_cast<uint8_t>(cvBend);
+                                  effects.Bend->Value = 100;
+                                  beat.Diagram() = std::make_unique<cDiagramme>();
+                                  beat.Diagram()->Chord.Name = "Am";
+                              }},
                     PrintCase{"PalmMuteOnSixteenths", std::vector<BeatSpec>(16, S),
                               [](cAccord& beat, int) { NoteEffects(*Play(beat, 6, 3)).PalmMute = 1; }}),
     [](const testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.Name); });
