@@ -1347,6 +1347,8 @@ TPrintReach PrintStringsReach(const cMesurePiste& cell, const cAccord& beat)
             widen(0, w / 2 + BendReach, true);
         }
     }
+    // An amount moved past the beat's chord stands over the next beat's notes and their bends' amounts.
+    reach.Right = std::max(reach.Right, PrintBendAmountsPastChord(cell, beat));
     return reach;
 }
 

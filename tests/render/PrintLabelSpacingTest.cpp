@@ -135,6 +135,21 @@ double UnitsWide(const char* face, int points, const std::string& text)
     return canvas.TextWidth(text) / LabelPixelsPerUnit;
 }
 
+void BendFull(cNote& note)
+{
+    cEffets_Note& effects = NoteEffects(note);
+    effects.Bend = std::make_unique<cEffet_Bend>();
+    effects.Bend->Type = static_cast<uint8_t>(cvBend);
+    effects.Bend->Value = 100;
+}
+
+// A chord shown by its name alone: it has no fingering.
+void NameChord(cAccord& beat, const char* name)
+{
+    beat.Diagram() = std::make_unique<cDiagramme>();
+    beat.Diagram()->Chord.Name = name;
+}
+
 class CrowdedPrintedBarTest : public PrintLabelSpacingTest, public testing::WithParamInterface<PrintCase>
 {
 };
@@ -270,15 +285,24 @@ INSTANTIATE_TEST_SUITE_P(
                                   Play(beat, 1, 3);
                                   GiveFingeredChord(beat);
                               }},
-                    // Each "Full" moves right past its own beat's name, towards the next beat's.
-                    PrintCase{"BendsUnderChordNames", std::vector<BeatSpec>(16, S),
-                              [](cAccord& beat, int) {
-                                  cEffets_Note& effects = NoteEffects(*Play(beat, 1, 3));
-                                  effects.Bend = std::make_unique<cEffet_Bend>();
-                                  effects.Bend->Type = static_cast<uint8_t>(cvBend);
-                                  effects.Bend->Value = 100;
-                                  beat.Diagram() = std::make_unique<cDiagramme>();
-                                  beat.Diagram()->Chord.Name = "Am";
+                    // Each "Full" moves right past its own beat's name, towards the next beat's "Full".
+                    PrintCase{"BendsUnderEveryOtherChordName", std::vector<BeatSpec>(16, S),
+                              [](cAccord& beat, int i) {
+                                  BendFull(*Play(beat, 1, 3));
+                                  if (i % 2 == 0) {
+                                      NameChord(beat, "Am");
+                                  }
+                              }},
+                    // Each "Full" moves right past its own beat's name, towards the next beat's diagram.
+                    PrintCase{"BendsUnderChordNamesBeforeDiagrams", std::vector<BeatSpec>(8, E),
+                              [](cAccord& beat, int i) {
+                                  cNote* note = Play(beat, 1, 3);
+                                  if (i % 2 == 0) {
+                                      BendFull(*note);
+                                      NameChord(beat, "Am");
+                                  } else {
+                                      GiveFingeredChord(beat);
+                                  }
                               }},
                     PrintCase{"PalmMuteOnSixteenths", std::vector<BeatSpec>(16, S),
                               [](cAccord& beat, int) { NoteEffects(*Play(beat, 6, 3)).PalmMute = 1; }}),
