@@ -27,16 +27,17 @@ double PairNeed(const TPrintReach& left, const TPrintReach& right)
 }
 
 // The free texts of a beat, one row each, as the screen has them; the chord's row holds its name or its
-// diagram, and the bends' amounts moved past either. Lyrics are measured at the least size a squeezed
-// bar gives them: the bar is widened for what stays legible, not for full size.
-std::array<TPrintReach, TextRowCount> TextReaches(const cMesurePiste& cell, const cAccord& beat,
-                                                  const std::optional<TPrintReach>& diagram)
+// diagram, and the bends' amounts moved past either (reaching pastChord right of the beat). Lyrics are
+// measured at the least size a squeezed bar gives them: the bar is widened for what stays legible, not
+// for full size.
+std::array<TPrintReach, TextRowCount> TextReaches(const cAccord& beat,
+                                                  const std::optional<TPrintReach>& diagram, double pastChord)
 {
     std::array<TPrintReach, TextRowCount> texts{};
     texts[trBeatText] = PrintBeatTextReach(beat);
     TPrintReach& chord = texts[trChordName];
     chord = diagram.value_or(PrintChordNameReach(beat));
-    chord.Right = std::max(chord.Right, PrintBendAmountsPastChord(cell, beat));
+    chord.Right = std::max(chord.Right, pastChord);
     for (int line = 1; line <= cAccord::LyricLines; ++line) {
         texts[static_cast<std::size_t>(trLyrics + line - 1)] =
             PrintLyricReach(beat, line, LeastPrintLyricScale);
@@ -71,7 +72,11 @@ void PrintLabelSpacing(cMesure& bar)
         for (int n = 1; n <= cell->BeatCount; ++n) {
             cAccord& beat = *cell->Beats[static_cast<std::size_t>(n)];
             const double x = PrintValuesOf(beat).PrintX;
-            const TPrintReach fretsHere = PrintStringsReach(*cell, beat);
+            // An amount moved past the beat's chord stands over the next beat's notes and their bends'
+            // amounts, and in the chord's row.
+            const double pastChord = PrintBendAmountsPastChord(*cell, beat);
+            TPrintReach fretsHere = PrintStringsReach(*cell, beat);
+            fretsHere.Right = std::max(fretsHere.Right, pastChord);
             const TPrintReach effectHere = PrintEffectReach(*cell, beat);
             if (strings) {
                 widen(PairNeed(strings->second, fretsHere), x - strings->first);
@@ -85,7 +90,7 @@ void PrintLabelSpacing(cMesure& bar)
                 widen(latest->second.Right + diagram->Left + PrintLabelGap + PixelSlack(), x - latest->first);
                 stopped = true;
             }
-            const std::array<TPrintReach, TextRowCount> texts = TextReaches(*cell, beat, diagram);
+            const std::array<TPrintReach, TextRowCount> texts = TextReaches(beat, diagram, pastChord);
             const TPrintReach& text = texts[trBeatText];
             if (!row && (text.Labelled || diagram)) {
                 const double left =

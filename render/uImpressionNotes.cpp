@@ -398,6 +398,13 @@ bool PrintsWhammy(const cEffets_Accord* effects)
     return bar && bar->Type >= cvDip && bar->Type <= cvReleaseDown;
 }
 
+// How far right of its beat the effect line's text of that width ends, in print units: centred on the
+// beat, or a label gap after the tremolo-bar figure.
+double EffectTextRight(const cEffets_Accord* effects, double width)
+{
+    return PrintsWhammy(effects) ? WhammyReach + PrintLabelGap + width : width / 2;
+}
+
 // The left pixel column of the effect line's text of a beat at x: centred on the beat, or a label gap
 // after the tremolo-bar figure, which it would run into. Measured in the text's font, selected.
 int EffectTextLeft(TCanvas& canvas, const std::string& text, const cEffets_Accord* effects, double x)
@@ -1164,9 +1171,7 @@ void DrawPrintBeatEffects(cMesurePiste& cell, int beatIndex)
         PrintText(canvas, left, CentredTop(canvas, ParamImp.PenY - ParamImp.EffectRaise_Prt, text), text);
         // A label gap after the text: the trill's sign or a wave right against it read as one
         // word with it ("P.M.tr").
-        const double width = Units(canvas.TextWidth(text));
-        wavesFrom =
-            (PrintsWhammy(effects) ? x + WhammyReach + PrintLabelGap + width : x + width / 2) + PrintLabelGap;
+        wavesFrom = x + EffectTextRight(effects, Units(canvas.TextWidth(text))) + PrintLabelGap;
     }
     const bool wide = effects && effects->WideVibrato;
     if (marks.Vibrato || marks.Trill || wide) {
@@ -1347,15 +1352,14 @@ TPrintReach PrintStringsReach(const cMesurePiste& cell, const cAccord& beat)
             widen(0, w / 2 + BendReach, true);
         }
     }
-    // An amount moved past the beat's chord stands over the next beat's notes and their bends' amounts.
-    reach.Right = std::max(reach.Right, PrintBendAmountsPastChord(cell, beat));
     return reach;
 }
 
 double PrintBendAmountsPastChord(const cMesurePiste& cell, const cAccord& beat)
 {
     double reach = 0;
-    if (!ParamImp.AffEff_Prt || beat.Status == btRest) {
+    // The bends are placed only where the beat prints a chord they may have moved past.
+    if (!ParamImp.AffEff_Prt || beat.Status == btRest || !PrintChordBox(cell, beat, 0)) {
         return reach;
     }
     // As printed for a beat at 0.
@@ -1392,7 +1396,7 @@ TPrintReach PrintEffectReach(const cMesurePiste& cell, const cAccord& beat)
     }
     // After the figure, the text; after the text, the trill's sign and a wave at least, which stop
     // short of the next beat.
-    double right = WhammyReach + PrintLabelGap + width;
+    double right = EffectTextRight(effects, width);
     const bool wide = effects->WideVibrato;
     if (marks.Vibrato || marks.Trill || wide) {
         SelectPrintGlyphFont(canvas, 20);

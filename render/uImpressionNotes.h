@@ -28,11 +28,11 @@ void DrawPrintLyricsAndFingering(cMesurePiste& cell, cAccord& beat, double x);
 double PrintLyricsBottom(const cMesurePiste& cell);
 
 // The reach of a beat's printed texts, measured as the painters above place them: the fret numbers
-// with their trill, harmonic mark, grace note and bend, and a bend's amount moved past the beat's chord
-// (labelled when any of those shows); the effect line's text; one line of lyrics.
+// with their trill, harmonic mark, grace note and bend (labelled when any of those shows); the
+// effect line's text; one line of lyrics.
 TPrintReach PrintStringsReach(const cMesurePiste& cell, const cAccord& beat);
 TPrintReach PrintEffectReach(const cMesurePiste& cell, const cAccord& beat);
 TPrintReach PrintLyricReach(const cAccord& beat, int line, double scale = 1);
 // How far right of the beat its bends' amounts reach that moved right past the chord it prints, in
-// print units; 0 when none did. They stand in the chord's rows.
+// print units; 0 when none did. They stand in the chord's rows, over the next beat's notes.
 double PrintBendAmountsPastChord(const cMesurePiste& cell, const cAccord& beat);
