@@ -106,7 +106,12 @@ TEST_F(WritingJourney, ARiffTypedWithTheKeysIsPlayedSavedReopenedFromTheRecentFi
     EXPECT_EQ(int(bent->Effects->Bend->Type), int(cvBend));
 
     // Space plays from the first beat to the end: E2, G2 and A2 on the low string, B2, C3 and D3 on
-    // the next, E3 and G3 on the third.
+    // the next, E3 and G3 on the third. The bent beat sounds once its bend is set, its G3 reaching the
+    // output on the synthesizer's time: it is heard before it is forgotten, not during the playback.
+    WaitFor("the bent beat has sounded", [this] {
+        const std::vector<int> keys = KeysHeard(Sound);
+        return !keys.empty() && keys.back() == 55;
+    });
     Do("what the editors sounded is forgotten", [this] { Sound.Clear(); });
     Press("Home");
     Press("Space");
