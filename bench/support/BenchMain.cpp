@@ -1,5 +1,6 @@
 #include "platform/ui/MusicFont.h"
 #include "platform/ui/Toolkit.h"
+#include "platform/ui/ToolkitThreads.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -9,6 +10,8 @@
 int main(int argc, char** argv)
 {
     InitializeToolkit(argc, argv);
+    // The toolkit's paint threads as the program has them.
+    PreparePaintThreads();
     LoadMusicFont(std::string(FRETSCRIPT_PROGRAM_DIR "/") + MusicFontFile);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,7 @@
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QtGlobal>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,11 @@ int ThreadsNotMade(const std::function<void()>& work)
     return creationErrors;
 }
 
+// The toolkit cuts a fill taller than about a hundred rows into parts of sixty-odd rows and wakes a
+// pool thread for each: on a tall scroll bar or panel, repainted at every undo, the wakes cost more
+// than the fill. Two threads wake seldom and still share a whole page's fill.
+constexpr int MostPaintThreads = 2;
+
 // A connection name nothing ever connects under.
 constexpr const char* NoConnection = "fretscript-no-connection";
 
@@ -64,6 +70,7 @@ int PreparePaintThreads()
     QThreadPool& pool = *QThreadPool::globalInstance();
     // Threads left idle would otherwise end after a while, to be made again at the next paint.
     pool.setExpiryTimeout(-1);
+    pool.setMaxThreadCount(std::min(pool.maxThreadCount(), MostPaintThreads));
     const int count = pool.maxThreadCount();
     // Each task holds its thread until every task has one, so that each is given a thread of its
     // own. A task whose thread was never made never runs: what it shares outlives this call.
