@@ -2,12 +2,15 @@
 // kits, which paint on the toolkit's surfaces.
 
 #include "platform/ui/Toolkit.h"
+#include "platform/ui/ToolkitThreads.h"
 
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
     InitializeToolkit(argc, argv);
+    // The toolkit's paint threads as the program has them.
+    PreparePaintThreads();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
