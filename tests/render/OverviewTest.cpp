@@ -212,6 +212,32 @@ TEST_F(OverviewTest, KeepingTheCursorBarVisibleScrollsTheGrid)
     EXPECT_EQ(scrollH->Position(), 4);
 }
 
+// A bar added at the end or cut before the header is painted again (an undo, a fret typed past the
+// last bar): the grid's refresh fits the range to the bars first, so the cursor's bar stays in sight.
+TEST_F(OverviewTest, KeepingTheCursorBarVisibleFollowsBarsAddedOrCutSinceTheHeader)
+{
+    MakeScore(40, 1);
+    RefreshOverviewHeader(); // 40 bars in 10 columns: positions up to 31
+    Score().CursorBarNumber = 40;
+    RefreshOverview(nullptr, 0, 1);
+    ASSERT_EQ(scrollH->Position(), 31);
+
+    GrowTo(41);
+    Score().CursorBarNumber = 41;
+    RefreshOverview(nullptr, 0, 1);
+    EXPECT_EQ(scrollH->Max(), 32);
+    EXPECT_EQ(scrollH->Position(), 32); // bar 41 in the last column
+
+    for (int cut = 0; cut < 2; ++cut) {
+        Score().DeleteBar(Score().LastBar());
+        Score().RebuildBarTable();
+    }
+    Score().CursorBarNumber = 39;
+    RefreshOverview(nullptr, 0, 1);
+    EXPECT_EQ(scrollH->Max(), 30);
+    EXPECT_EQ(scrollH->Position(), 30); // bars 31 to 39, none past the end
+}
+
 TEST_F(OverviewTest, HeaderShowsMarkerFlagsInTheirColour)
 {
     MakeScore(5, 1);
