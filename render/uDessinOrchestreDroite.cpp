@@ -139,6 +139,8 @@ void DrawOverviewHeader()
         FitBarRange(*bar);
         position = bar->Position();
     }
+    // Where the last number written ends; a column before the first, to begin with.
+    int numbersEnd = -CellPitch;
     for (int i = 1; i <= columns && position + i <= score.BarCount; ++i) {
         const int x = (i - 1) * CellPitch;
         const int b = position + i;
@@ -156,7 +158,14 @@ void DrawOverviewHeader()
         SetNumberFont(canvas);
         canvas.Brush().SetStyle(bsClear);
         const std::string number = std::to_string(b);
-        canvas.TextOut(Rnd(x + 10 - canvas.TextWidth(number) / 2.0) - 2, 14, number);
+        const int width = canvas.TextWidth(number);
+        const int left = Rnd(x + 10 - width / 2.0) - 2;
+        // Four-digit numbers are about as wide as a column: side by side they would read as one
+        // number, so one that would run into the number before is left out.
+        if (left >= numbersEnd + LabelGap) {
+            canvas.TextOut(left, 14, number);
+            numbersEnd = left + width;
+        }
     }
 }
 

@@ -257,6 +257,32 @@ TEST_F(OverviewTest, HeaderShowsMarkerFlagsInTheirColour)
     EXPECT_EQ(header->Canvas().Pixels(40, 8), Blue);
 }
 
+// The number font's digits take 5 pixels each with their spacing: a three-digit number is 15 pixels
+// wide and fits its column of 20 with room to spare, a four-digit one takes the whole column, and side
+// by side such numbers would read as one. A number that would come closer than two blank pixels to the
+// one written before it is left out: from 1000 on, every other bar's.
+TEST_F(OverviewTest, HeaderNumbersKeepApart)
+{
+    MakeScore(1010, 1);
+    scrollH->SetParams(994, 0, 1001);
+    RefreshOverviewHeader(); // bars 995 to 1004 in the ten columns
+    ASSERT_EQ(scrollH->Position(), 994);
+    std::string written;
+    for (int column = 1; column <= 10; ++column) {
+        // The middle of the column, where its own number is inked and no neighbour's reaches.
+        bool inked = false;
+        for (int x = (column - 1) * 20 + 7; x < (column - 1) * 20 + 13; ++x) {
+            for (int y = 14; y < 23; ++y) {
+                inked = inked || HeaderPixel(x, y) != Face;
+            }
+        }
+        if (inked) {
+            written += (written.empty() ? "" : " ") + std::to_string(994 + column);
+        }
+    }
+    EXPECT_EQ(written, "995 996 997 998 999 1000 1002 1004");
+}
+
 // A marker's name in the header ends where its room ends, with an ellipsis when it is cut there, and
 // never in the middle of a character.
 struct FittedCase
