@@ -106,12 +106,17 @@ bool Drawing()
     return CurrentScore && Affichage && !CurrentScore->NoDraw;
 }
 
-// Fits the bars' scroll range to the score's bars in the header's columns. Whoever reads or sets the
-// position fits it first: a bar added or cut since the header's last paint changes the range, and a
-// position kept to the old one would leave the cursor's new last bar out of sight.
+// Fits the bars' scroll range to the score's bars in the header's columns; without a header it stays.
+// Whoever reads or sets the position fits it first: a bar added or cut since the header's last paint
+// changes the range, and a position kept to the old one would leave the cursor's new last bar out of
+// sight.
 void FitBarRange(TScrollBar& bar)
 {
-    const int columns = CellsIn(Affichage->PaintBox_Orchestre_Droite_Entete->Width());
+    const TPaintBox* header = Affichage->PaintBox_Orchestre_Droite_Entete;
+    if (!header) {
+        return;
+    }
+    const int columns = CellsIn(header->Width());
     const int maximum = std::max(0, CurrentScore->BarCount - columns + 1);
     bar.SetParams(std::min(bar.Position(), maximum), 0, maximum);
     bar.SetLargeChange(std::max(1, columns - 1));
@@ -255,9 +260,7 @@ void RefreshOverview(cPiste* track, int number, uint8_t keepVisible)
     }
     const cPartition& score = *CurrentScore;
     if (TScrollBar* bar = Affichage->ScrollBarH_Orchestre_Droite) {
-        if (Affichage->PaintBox_Orchestre_Droite_Entete) {
-            FitBarRange(*bar);
-        }
+        FitBarRange(*bar);
         const int columns = CellsIn(box->Width());
         int p = bar->Position();
         if (keepVisible == 1 && Affichage->KeepOverviewBarVisible) {
